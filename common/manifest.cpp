@@ -1,0 +1,54 @@
+#include "common/manifest.h"
+
+#include <cstdlib>
+
+#include "platform/http.h"
+
+namespace common {
+namespace {
+// Long enough for a loopback or LAN portal; short enough that a dead one cannot hold up the start.
+constexpr unsigned kFetchDeadlineMs = 3000;
+}  // namespace
+
+std::vector<std::string> SplitManifest(const std::string& text) {
+    std::vector<std::string> fields;
+    std::string current;
+    for (size_t i = 0; i < text.size(); ++i) {
+        unsigned char c = static_cast<unsigned char>(text[i]);
+        if (c >= 0x80 && i + 1 < text.size()) {
+            current += text[i];
+            current += text[++i];
+        } else if (c == '|') {
+            fields.push_back(std::move(current));
+            current.clear();
+        } else {
+            current += text[i];
+        }
+    }
+    if (!current.empty()) fields.push_back(std::move(current));
+    return fields;
+}
+
+size_t FetchManifest(const std::string& baseUrl, Manifest& manifest) {
+    platform::HttpResult response = platform::HttpGet(baseUrl + "/update.txt", kFetchDeadlineMs);
+    const std::string& body = response.ok ? response.body : std::string();
+    manifest.text = body.substr(0, body.find('\0'));
+    manifest.fields = SplitManifest(manifest.text);
+    return manifest.fields.size();
+}
+
+bool HasField(const Manifest& manifest, size_t position) {
+    return position >= 1 && position <= manifest.fields.size();
+}
+
+const std::string& Field(const Manifest& manifest, size_t position) {
+    return manifest.fields.at(position - 1);
+}
+
+double VersionNumber(const std::string& text) { return std::atof(text.c_str()); }
+
+bool IsNewerVersion(const std::string& serverText, const std::string& localText) {
+    return VersionNumber(serverText) - VersionNumber(localText) > 1e-7;
+}
+
+}  // namespace common

@@ -1,0 +1,24 @@
+#include "common/version_record.h"
+
+#include "platform/files.h"
+#include "platform/ini.h"
+
+namespace common {
+namespace {
+const char kSection[] = "Lumora影视";
+const char kKey[] = "版本号";
+}  // namespace
+
+const char kDefaultVersion[] = "3.18";
+
+std::string VersionRecordPath() { return platform::ProgramFolder() + "\\config.ini"; }
+
+std::string ReadVersionRecord(const std::string& iniPath) {
+    return platform::IniRead(iniPath, kSection, kKey, kDefaultVersion);
+}
+
+bool WriteVersionRecord(const std::string& text, const std::string& iniPath) {
+    return platform::IniWrite(iniPath, kSection, kKey, text);
+}
+
+}  // namespace common

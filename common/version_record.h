@@ -1,0 +1,13 @@
+// The installed version: [Lumora影视] 版本号 in "config.ini" beside the running program.
+#pragma once
+#include <string>
+
+namespace common {
+
+extern const char kDefaultVersion[];  // "3.18": an installation without a record
+
+std::string VersionRecordPath();  // "config.ini" in the program folder
+std::string ReadVersionRecord(const std::string& iniPath = VersionRecordPath());
+bool WriteVersionRecord(const std::string& text, const std::string& iniPath = VersionRecordPath());
+
+}  // namespace common

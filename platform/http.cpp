@@ -1,0 +1,97 @@
+#include "http.h"
+
+#include <windows.h>
+#include <wininet.h>
+
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+#include "handles.h"
+
+namespace platform {
+namespace {
+
+struct InternetHandleTraits {
+    static HINTERNET invalid() { return nullptr; }
+    static bool valid(HINTERNET h) { return h != nullptr; }
+    static void close(HINTERNET h) { InternetCloseHandle(h); }
+};
+using UniqueInternet = Owned<HINTERNET, InternetHandleTraits>;
+
+HttpResult Fetch(const std::string& url, unsigned timeoutMs) {
+    HttpResult result;
+    char host[256] = {}, path[2048] = {}, extra[2048] = {};
+    URL_COMPONENTSA parts{};
+    parts.dwStructSize = sizeof parts;
+    parts.lpszHostName = host;
+    parts.dwHostNameLength = sizeof host;
+    parts.lpszUrlPath = path;
+    parts.dwUrlPathLength = sizeof path;
+    parts.lpszExtraInfo = extra;
+    parts.dwExtraInfoLength = sizeof extra;
+    if (!InternetCrackUrlA(url.c_str(), 0, 0, &parts)) return result;
+    if (parts.nScheme != INTERNET_SCHEME_HTTP && parts.nScheme != INTERNET_SCHEME_HTTPS) return result;
+    std::string object = std::string(path[0] ? path : "/") + extra;
+
+    UniqueInternet session(InternetOpenA("Lumora", INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0));
+    if (!session) return result;
+    UniqueInternet connection(InternetConnectA(session.get(), host, parts.nPort, nullptr, nullptr,
+                                               INTERNET_SERVICE_HTTP, 0, 0));
+    if (!connection) return result;
+    DWORD flags = INTERNET_FLAG_RELOAD | INTERNET_FLAG_NO_CACHE_WRITE | INTERNET_FLAG_PRAGMA_NOCACHE |
+                  INTERNET_FLAG_NO_UI | INTERNET_FLAG_NO_COOKIES;
+    if (parts.nScheme == INTERNET_SCHEME_HTTPS) flags |= INTERNET_FLAG_SECURE;
+    UniqueInternet request(HttpOpenRequestA(connection.get(), "GET", object.c_str(), nullptr,
+                                            nullptr, nullptr, flags, 0));
+    if (!request) return result;
+    // Set on the request handle, where it is honoured; lets the worker end on its own too.
+    DWORD timeout = timeoutMs;
+    InternetSetOptionA(request.get(), INTERNET_OPTION_RECEIVE_TIMEOUT, &timeout, sizeof timeout);
+    InternetSetOptionA(request.get(), INTERNET_OPTION_SEND_TIMEOUT, &timeout, sizeof timeout);
+    InternetSetOptionA(request.get(), INTERNET_OPTION_CONNECT_TIMEOUT, &timeout, sizeof timeout);
+    if (!HttpSendRequestA(request.get(), nullptr, 0, nullptr, 0)) return result;
+
+    DWORD status = 0, size = sizeof status;
+    HttpQueryInfoA(request.get(), HTTP_QUERY_STATUS_CODE | HTTP_QUERY_FLAG_NUMBER, &status, &size, nullptr);
+    result.status = static_cast<int>(status);
+    char buffer[16384];
+    for (;;) {
+        DWORD got = 0;
+        if (!InternetReadFile(request.get(), buffer, sizeof buffer, &got)) return HttpResult{};
+        if (got == 0) break;
+        result.body.append(buffer, got);
+    }
+    result.ok = true;
+    return result;
+}
+
+struct Pending {
+    std::mutex lock;
+    std::condition_variable done;
+    bool finished = false;
+    HttpResult result;
+};
+
+}  // namespace
+
+HttpResult HttpGet(const std::string& url, unsigned deadlineMs) {
+    auto pending = std::make_shared<Pending>();
+    // The worker owns a share of the state, so a request abandoned at the deadline can still
+    // finish (or stay stuck) without touching freed memory.
+    std::thread([pending, url, deadlineMs] {
+        HttpResult r = Fetch(url, deadlineMs);
+        std::lock_guard<std::mutex> guard(pending->lock);
+        pending->result = std::move(r);
+        pending->finished = true;
+        pending->done.notify_all();
+    }).detach();
+    std::unique_lock<std::mutex> guard(pending->lock);
+    if (!pending->done.wait_for(guard, std::chrono::milliseconds(deadlineMs),
+                                [&] { return pending->finished; }))
+        return HttpResult{};
+    return std::move(pending->result);
+}
+
+}  // namespace platform

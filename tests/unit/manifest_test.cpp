@@ -1,0 +1,86 @@
+#include "common/manifest.h"
+
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include "tests/support/portal_client.h"
+
+using common::IsNewerVersion;
+using common::SplitManifest;
+using Fields = std::vector<std::string>;
+
+TEST(SplitManifest, FollowsTheSeparatorRules) {
+    struct Case { std::string text; Fields fields; } cases[] = {
+        {"", {}},
+        {"a", {"a"}},
+        {"a|3.18|http://p/u.zip", {"a", "3.18", "http://p/u.zip"}},
+        {"a|3.18|http://p/u.zip|", {"a", "3.18", "http://p/u.zip"}},   // trailing "|" adds none
+        {"|3.19|u", {"", "3.19", "u"}},                                 // leading "|": empty field 1
+        {"a||c", {"a", "", "c"}},
+        {"|", {""}},
+        {"a|3.18|u\r\n", {"a", "3.18", "u\r\n"}},                      // line ends stay
+        {" a | b ", {" a ", " b "}},                                    // nothing trimmed
+    };
+    for (const Case& c : cases) EXPECT_EQ(SplitManifest(c.text), c.fields) << c.text;
+}
+
+TEST(SplitManifest, NeverSplitsInsideADoubleByteCharacter) {
+    // 0x81 0x7C is one code page 936 character whose trail byte equals "|".
+    std::string text = "\x81\x7C" "x|3.2";
+    EXPECT_EQ(SplitManifest(text), (Fields{"\x81\x7C" "x", "3.2"}));
+    // A lead byte at the very end has no trail byte and is kept as it is.
+    EXPECT_EQ(SplitManifest("a|\x81"), (Fields{"a", "\x81"}));
+}
+
+TEST(IsNewerVersion, ComparesAsDecimalNumbersWithTolerance) {
+    struct Case { const char* server; const char* local; bool newer; } cases[] = {
+        {"3.19", "3.18", true},      {"3.18", "3.18", false},  {"3.18000001", "3.18", false},
+        {"3.2", "3.18", true},       {"3.10", "3.9", false},   {"3.17", "3.18", false},
+        {"abc", "3.18", false},      {"3.18", "abc", true},    {"", "", false},
+        {"  3.5xyz", "3.18", true},  {"3.1800002", "3.18", true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(IsNewerVersion(c.server, c.local), c.newer) << c.server << " vs " << c.local;
+}
+
+class FetchManifestTest : public testing::Test {
+protected:
+    void SetUp() override { testsupport::PortalReset(); }
+    void TearDown() override { testsupport::PortalReset(); }
+    common::Manifest manifest;
+};
+
+TEST_F(FetchManifestTest, TakesTheBodyUpToItsFirstZeroByte) {
+    testsupport::PortalPutFile("/update.txt", std::string("n|3.19|http://x/p.zip\0junk|more", 31));
+    EXPECT_EQ(common::FetchManifest(testsupport::PortalUrl(), manifest), 3u);
+    EXPECT_EQ(manifest.text, "n|3.19|http://x/p.zip");
+}
+
+TEST_F(FetchManifestTest, AnErrorPageIsSplitLikeAnyBody) {
+    testsupport::PortalKnobs(R"({"path":"/update.txt","status":404,"body":"not|found"})");
+    EXPECT_EQ(common::FetchManifest(testsupport::PortalUrl(), manifest), 2u);
+    EXPECT_FALSE(IsNewerVersion(common::Field(manifest, 2), "3.18"));
+}
+
+TEST_F(FetchManifestTest, ARefusedConnectionGivesNoField) {
+    testsupport::PortalKnobs(R"({"refuse":true})");
+    EXPECT_EQ(common::FetchManifest(testsupport::PortalUrl(), manifest), 0u);
+    EXPECT_TRUE(manifest.text.empty());
+}
+
+TEST_F(FetchManifestTest, ASilentServerIsGivenUpAtTheDeadline) {
+    testsupport::PortalKnobs(R"({"path":"/update.txt","silent":true})");
+    DWORD began = GetTickCount();
+    EXPECT_EQ(common::FetchManifest(testsupport::PortalUrl(), manifest), 0u);
+    EXPECT_LT(GetTickCount() - began, 4500u);
+}
+
+TEST_F(FetchManifestTest, EveryFetchReachesTheServer) {
+    testsupport::PortalPutFile("/update.txt", "a|3.18|u");
+    ASSERT_EQ(common::FetchManifest(testsupport::PortalUrl(), manifest), 3u);
+    testsupport::PortalPutFile("/update.txt", "a|3.20|u");
+    ASSERT_EQ(common::FetchManifest(testsupport::PortalUrl(), manifest), 3u);
+    EXPECT_EQ(common::Field(manifest, 2), "3.20");
+    auto paths = testsupport::PortalRequestedPaths();
+    EXPECT_EQ(std::count(paths.begin(), paths.end(), "/update.txt"), 2);
+}
