@@ -11,6 +11,7 @@ import sys
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
 
+import channels        # noqa: E402
 import controls        # noqa: E402
 import default_icon    # noqa: E402
 import formats         # noqa: E402
@@ -42,6 +43,10 @@ def main():
     write("skin/assets/sprite_sheet.png", png_bytes(sheet))
     write("skin/assets/control.bmp", formats.bmp_24(bitmap), 26454)
     write("skin/assets/default_item.ico", formats.ico(item_icon, 32, theme.ICON_MATTE), 4286)
+    for label, name, size, bits, draw in channels.CHANNELS:
+        icon = draw(size)
+        write(f"main/assets/{name}", formats.ico(icon, bits, theme.ICON_MATTE),
+              channels.ICO_SIZES[size, bits])
 
 
 if __name__ == "__main__":

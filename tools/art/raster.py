@@ -3,6 +3,8 @@ down once, so curves and diagonals come out anti-aliased while edges on whole pi
 
 Coordinates are always given in final pixels (floats allowed); pixel i covers [i, i + 1).
 """
+import math
+
 from PIL import Image, ImageChops, ImageDraw, ImageFilter, ImageFont
 
 SCALE = 4
@@ -91,8 +93,9 @@ class Mask:
         self._draw.arc(box, start, end, fill=value, width=_s(width))
         return self
 
-    def text(self, x, y, text, typeface, value=255, anchor="la"):
-        """typeface: a font made at SCALE x its final pixel size (see font())."""
+    def text(self, x, y, text, path, size, value=255, anchor="la"):
+        """Text in the font file at path, size in units (the em height)."""
+        typeface = font(path, round(self._p(size)))
         self._draw.text((self._p(x), self._p(y)), text, font=typeface, fill=value, anchor=anchor)
         return self
 
@@ -115,6 +118,36 @@ class Mask:
 
     def blurred(self, amount):
         return self._derived(self.image.filter(ImageFilter.GaussianBlur(self._p(amount))))
+
+
+def smooth(points, steps=8):
+    """A closed Catmull-Rom curve through the points, as a polygon."""
+    curve = []
+    count = len(points)
+    for i in range(count):
+        p0, p1, p2, p3 = (points[(i + k) % count] for k in (-1, 0, 1, 2))
+        for step in range(steps):
+            t = step / steps
+            t2, t3 = t * t, t * t * t
+            curve.append(tuple(
+                0.5 * (2 * b + (c - a) * t + (2 * a - 5 * b + 4 * c - d) * t2
+                       + (3 * b - a - 3 * c + d) * t3)
+                for a, b, c, d in zip(p0, p1, p2, p3)))
+    return curve
+
+
+def rotated(points, cx, cy, degrees):
+    """Points turned about (cx, cy), clockwise on screen for positive degrees."""
+    angle = math.radians(degrees)
+    cos, sin = math.cos(angle), math.sin(angle)
+    return [(cx + (x - cx) * cos - (y - cy) * sin, cy + (x - cx) * sin + (y - cy) * cos)
+            for x, y in points]
+
+
+def ellipse_points(cx, cy, rx, ry, degrees=0, count=48):
+    ring = [(cx + rx * math.cos(2 * math.pi * i / count), cy + ry * math.sin(2 * math.pi * i / count))
+            for i in range(count)]
+    return rotated(ring, cx, cy, degrees)
 
 
 def rgba(color, alpha=255):
