@@ -1,0 +1,23 @@
+// Read-only access to an archive on disk by absolute offset.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "platform/handles.h"
+
+namespace platform::zip {
+
+class ArchiveFile {
+public:
+    bool Open(const std::wstring& path);
+    uint64_t Size() const { return size_; }
+    // Reads exactly `count` bytes at `offset`; false when the file ends first or a read fails.
+    bool ReadAt(uint64_t offset, void* buffer, size_t count) const;
+
+private:
+    UniqueHandle file_;
+    uint64_t size_ = 0;
+};
+
+}  // namespace platform::zip

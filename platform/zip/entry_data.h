@@ -1,0 +1,46 @@
+// Streams one entry's bytes out of the archive, checking its declared size and CRC-32.
+#pragma once
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "archive_file.h"
+#include "central_directory.h"
+
+namespace platform::zip {
+
+// Takes the next piece of an entry's content; false stops the entry.
+using ChunkSink = std::function<bool(const unsigned char* data, size_t size)>;
+
+// Reused from entry to entry so that many small entries cost no allocations.
+class EntryStreamer {
+public:
+    EntryStreamer();
+    ~EntryStreamer();
+    EntryStreamer(const EntryStreamer&) = delete;
+    EntryStreamer& operator=(const EntryStreamer&) = delete;
+
+    static bool IsSupported(const ZipEntry& entry);
+    // Where the entry's data starts, from its local header; false when the header is damaged or
+    // the data would run into the central directory.
+    static bool LocateData(const ArchiveFile& archive, const CentralDirectory& directory,
+                           const ZipEntry& entry, uint64_t& dataOffset);
+    // Feeds the whole content to `sink`. False on damaged data, a content longer or shorter than
+    // declared, or a CRC-32 that does not match; the sink may already have seen part of it.
+    bool Stream(const ArchiveFile& archive, uint64_t dataOffset, const ZipEntry& entry,
+                const ChunkSink& sink);
+
+private:
+    bool CopyStored(const ArchiveFile& archive, uint64_t dataOffset, const ZipEntry& entry,
+                    const ChunkSink& sink, uint32_t& crc);
+    bool Inflate(const ArchiveFile& archive, uint64_t dataOffset, const ZipEntry& entry,
+                 const ChunkSink& sink, uint32_t& crc);
+
+    struct Inflater;
+    std::unique_ptr<Inflater> inflater_;
+    std::vector<unsigned char> input_;
+    std::vector<unsigned char> output_;
+};
+
+}  // namespace platform::zip

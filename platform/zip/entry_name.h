@@ -1,0 +1,22 @@
+// Entry names: decoding, and the check that keeps every entry inside the destination folder.
+#pragma once
+#include <string>
+
+#include "central_directory.h"
+
+namespace platform::zip {
+
+struct EntryPath {
+    std::wstring relative;  // components joined with '\\'; empty for the destination itself
+    bool isFolder = false;
+};
+
+// The entry's name as UTF-16: UTF-8 when the entry says so (flag bit 11), else code page 936.
+bool DecodeEntryName(const ZipEntry& entry, std::wstring& name);
+
+// The path below the destination that a decoded name stands for. False for a name that is
+// absolute or has a drive letter, climbs with "..", names an alternate data stream or a device,
+// or that Windows would silently change (trailing dots or spaces, characters it forbids).
+bool SafeRelativePath(const std::wstring& name, EntryPath& path);
+
+}  // namespace platform::zip

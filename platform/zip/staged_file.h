@@ -1,0 +1,31 @@
+// A file written under a temporary name and moved to its real name only when complete, so a
+// failure never leaves a half-written file where the real one belongs.
+#pragma once
+#include <cstddef>
+#include <string>
+
+#include "platform/handles.h"
+
+namespace platform::zip {
+
+class StagedFile {
+public:
+    StagedFile() = default;
+    ~StagedFile();  // removes the temporary file unless it was committed
+    StagedFile(const StagedFile&) = delete;
+    StagedFile& operator=(const StagedFile&) = delete;
+
+    // Creates a new, empty temporary file in `folder`.
+    bool Create(const std::wstring& folder);
+    bool Write(const void* data, size_t size);
+    // Closes the file and moves it to `target`, replacing an existing file even when read-only.
+    bool Commit(const std::wstring& target);
+
+private:
+    void Discard();
+
+    std::wstring tempPath_;
+    UniqueHandle file_;
+};
+
+}  // namespace platform::zip

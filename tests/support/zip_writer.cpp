@@ -1,0 +1,174 @@
+#include "zip_writer.h"
+
+#include <zlib.h>
+
+#include <stdexcept>
+
+namespace testsupport {
+namespace {
+
+constexpr uint32_t kAllOnes = 0xFFFFFFFF;
+
+void Put16(std::string& out, uint32_t v) {
+    out += static_cast<char>(v & 0xFF);
+    out += static_cast<char>(v >> 8 & 0xFF);
+}
+void Put32(std::string& out, uint32_t v) {
+    Put16(out, v & 0xFFFF);
+    Put16(out, v >> 16);
+}
+void Put64(std::string& out, uint64_t v) {
+    Put32(out, static_cast<uint32_t>(v));
+    Put32(out, static_cast<uint32_t>(v >> 32));
+}
+
+struct Encoded {
+    std::string data;
+    uint32_t crc;
+    uint64_t size;
+};
+
+Encoded Encode(const ZipTestEntry& entry) {
+    Encoded e;
+    e.data = entry.data ? *entry.data : entry.method == 8 ? RawDeflate(entry.content) : entry.content;
+    e.crc = entry.crc ? *entry.crc
+                      : static_cast<uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(entry.content.data()),
+                                                    static_cast<uInt>(entry.content.size())));
+    e.size = entry.size ? *entry.size : entry.content.size();
+    return e;
+}
+
+// The header fields shared by local and central records, from "version needed" to "extra length".
+void PutCommonFields(std::string& out, const ZipTestEntry& entry, const Encoded& e, bool zip64,
+                     size_t extraSize) {
+    Put16(out, zip64 ? 45 : 20);
+    Put16(out, entry.flags);
+    Put16(out, entry.method);
+    Put32(out, 0);  // DOS time and date
+    Put32(out, e.crc);
+    Put32(out, zip64 ? kAllOnes : static_cast<uint32_t>(e.data.size()));
+    Put32(out, zip64 ? kAllOnes : static_cast<uint32_t>(e.size));
+    Put16(out, static_cast<uint32_t>(entry.name.size()));
+    Put16(out, static_cast<uint32_t>(extraSize));
+}
+
+void PutEndRecords(std::string& out, size_t count, uint64_t directoryOffset, bool zip64) {
+    uint64_t directorySize = out.size() - directoryOffset;
+    if (zip64) {
+        uint64_t recordOffset = out.size();
+        Put32(out, 0x06064b50);
+        Put64(out, 44);  // size of the rest of the record
+        Put16(out, 45);
+        Put16(out, 45);
+        Put32(out, 0);
+        Put32(out, 0);
+        Put64(out, count);
+        Put64(out, count);
+        Put64(out, directorySize);
+        Put64(out, directoryOffset);
+        Put32(out, 0x07064b50);
+        Put32(out, 0);
+        Put64(out, recordOffset);
+        Put32(out, 1);
+    }
+    Put32(out, 0x06054b50);
+    Put16(out, 0);
+    Put16(out, 0);
+    Put16(out, zip64 ? 0xFFFF : static_cast<uint32_t>(count));
+    Put16(out, zip64 ? 0xFFFF : static_cast<uint32_t>(count));
+    Put32(out, zip64 ? kAllOnes : static_cast<uint32_t>(directorySize));
+    Put32(out, zip64 ? kAllOnes : static_cast<uint32_t>(directoryOffset));
+    Put16(out, 0);
+}
+
+}  // namespace
+
+std::string RawDeflate(const std::string& content) {
+    z_stream z{};
+    if (deflateInit2(&z, 6, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+        throw std::runtime_error("deflateInit2");
+    std::string out(deflateBound(&z, static_cast<uLong>(content.size())), '\0');
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(content.data()));
+    z.avail_in = static_cast<uInt>(content.size());
+    z.next_out = reinterpret_cast<Bytef*>(out.data());
+    z.avail_out = static_cast<uInt>(out.size());
+    int status = deflate(&z, Z_FINISH);
+    out.resize(z.total_out);
+    deflateEnd(&z);
+    if (status != Z_STREAM_END) throw std::runtime_error("deflate");
+    return out;
+}
+
+ZipTestEntry ZeroFilledEntry(const std::string& name, uint64_t size) {
+    z_stream z{};
+    if (deflateInit2(&z, 1, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+        throw std::runtime_error("deflateInit2");
+    const std::string zeros(1 << 20, '\0');
+    std::string out;
+    char buffer[65536];
+    uLong crc = 0;
+    for (uint64_t left = size;;) {
+        size_t chunk = left < zeros.size() ? static_cast<size_t>(left) : zeros.size();
+        crc = crc32(crc, reinterpret_cast<const Bytef*>(zeros.data()), static_cast<uInt>(chunk));
+        left -= chunk;
+        z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(zeros.data()));
+        z.avail_in = static_cast<uInt>(chunk);
+        int flush = left == 0 ? Z_FINISH : Z_NO_FLUSH;
+        int status;
+        do {
+            z.next_out = reinterpret_cast<Bytef*>(buffer);
+            z.avail_out = sizeof buffer;
+            status = deflate(&z, flush);
+            out.append(buffer, sizeof buffer - z.avail_out);
+        } while (z.avail_out == 0 || (flush == Z_FINISH && status != Z_STREAM_END));
+        if (left == 0) break;
+    }
+    deflateEnd(&z);
+    ZipTestEntry entry;
+    entry.name = name;
+    entry.crc = static_cast<uint32_t>(crc);
+    entry.size = size;
+    entry.data = std::move(out);
+    return entry;
+}
+
+std::string BuildZip(const std::vector<ZipTestEntry>& entries, bool zip64) {
+    std::string out, directory;
+    for (const ZipTestEntry& entry : entries) {
+        Encoded e = Encode(entry);
+        uint64_t offset = out.size();
+        Put32(out, 0x04034b50);
+        PutCommonFields(out, entry, e, zip64, zip64 ? 20 : 0);
+        out += entry.name;
+        if (zip64) {
+            Put16(out, 1);
+            Put16(out, 16);
+            Put64(out, e.size);
+            Put64(out, e.data.size());
+        }
+        out += e.data;
+
+        Put32(directory, 0x02014b50);
+        Put16(directory, zip64 ? 45 : 20);  // version made by
+        PutCommonFields(directory, entry, e, zip64, zip64 ? 28 : 0);
+        Put16(directory, 0);  // comment length
+        Put16(directory, 0);  // disk
+        Put16(directory, 0);  // internal attributes
+        Put32(directory, 0);  // external attributes
+        Put32(directory, zip64 ? kAllOnes : static_cast<uint32_t>(offset));
+        directory += entry.name;
+        if (zip64) {
+            Put16(directory, 1);
+            Put16(directory, 24);
+            Put64(directory, e.size);
+            Put64(directory, e.data.size());
+            Put64(directory, offset);
+        }
+    }
+    uint64_t directoryOffset = out.size();
+    out += directory;
+    PutEndRecords(out, entries.size(), directoryOffset, zip64);
+    return out;
+}
+
+}  // namespace testsupport

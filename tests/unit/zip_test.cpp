@@ -1,0 +1,326 @@
+#include "platform/zip/zip.h"
+
+#include <gtest/gtest.h>
+#include <windows.h>
+#include <psapi.h>
+
+#include <algorithm>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "lumora_test_settings.h"
+#include "platform/handles.h"
+#include "platform/text.h"
+#include "tests/support/zip_writer.h"
+
+using platform::ExtractArchive;
+using platform::kExtractFailed;
+using platform::kExtractPathMissing;
+using platform::kExtractSucceeded;
+using testsupport::BuildZip;
+using testsupport::ZipTestEntry;
+
+namespace {
+
+constexpr uint16_t kStored = 0;
+constexpr uint16_t kDeflated = 8;
+constexpr uint16_t kUtf8Name = 0x0800;
+
+ZipTestEntry Entry(const std::string& name, const std::string& content, uint16_t method = kDeflated) {
+    ZipTestEntry e;
+    e.name = name;
+    e.content = content;
+    e.method = method;
+    return e;
+}
+
+std::string Ansi(const std::wstring& path) { return platform::AnsiFromWide(path); }
+
+bool PathExists(const std::wstring& path) { return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+
+void WriteBytes(const std::wstring& path, const std::string& bytes) {
+    platform::UniqueHandle file(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
+    ASSERT_TRUE(file);
+    DWORD written = 0;
+    ASSERT_TRUE(WriteFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr));
+    ASSERT_EQ(written, bytes.size());
+}
+
+std::optional<std::string> ReadBytes(const std::wstring& path) {
+    platform::UniqueHandle file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
+    if (!file) return std::nullopt;
+    std::string data;
+    char buffer[65536];
+    DWORD got = 0;
+    while (ReadFile(file.get(), buffer, sizeof buffer, &got, nullptr) && got > 0) data.append(buffer, got);
+    return data;
+}
+
+std::set<std::wstring> FolderContents(const std::wstring& folder) {
+    std::set<std::wstring> names;
+    WIN32_FIND_DATAW found;
+    HANDLE search = FindFirstFileW((folder + L"\\*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) return names;
+    do {
+        std::wstring name = found.cFileName;
+        if (name != L"." && name != L"..") names.insert(name);
+    } while (FindNextFileW(search, &found));
+    FindClose(search);
+    return names;
+}
+
+void RemoveTree(const std::wstring& path) {
+    DWORD attributes = GetFileAttributesW(path.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) return;
+    SetFileAttributesW(path.c_str(), attributes & ~FILE_ATTRIBUTE_READONLY);
+    if (!(attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+        DeleteFileW(path.c_str());
+        return;
+    }
+    for (const std::wstring& name : FolderContents(path)) RemoveTree(path + L"\\" + name);
+    RemoveDirectoryW(path.c_str());
+}
+
+std::string PatternBytes(size_t size) {
+    std::string bytes(size, '\0');
+    for (size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>((i * 7 + i / 251) & 0xFF);
+    return bytes;
+}
+
+class ZipTest : public testing::Test {
+protected:
+    void SetUp() override {
+        root_ = platform::WideFromAnsi(LUMORA_TEST_WORK_DIR) + L"\\zip_test\\" +
+                platform::WideFromAnsi(testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::replace(root_.begin(), root_.end(), L'/', L'_');
+        RemoveTree(root_);
+        CreateDirectoryW(platform::WideFromAnsi(LUMORA_TEST_WORK_DIR "\\zip_test").c_str(), nullptr);
+        ASSERT_TRUE(CreateDirectoryW(root_.c_str(), nullptr));
+        archive_ = root_ + L"\\package.zip";
+        destination_ = root_ + L"\\update";
+    }
+    void TearDown() override { RemoveTree(root_); }
+
+    int ExtractBytes(const std::string& archiveBytes) {
+        WriteBytes(archive_, archiveBytes);
+        progress_.clear();
+        return ExtractArchive(Ansi(archive_), Ansi(destination_), [this](int p) { progress_.push_back(p); });
+    }
+    int Extract(const std::vector<ZipTestEntry>& entries, bool zip64 = false) {
+        return ExtractBytes(BuildZip(entries, zip64));
+    }
+    std::optional<std::string> Extracted(const std::wstring& relative) const {
+        return ReadBytes(destination_ + L"\\" + relative);
+    }
+
+    std::wstring root_, archive_, destination_;
+    std::vector<int> progress_;
+};
+
+TEST_F(ZipTest, ExtractsStoredAndDeflatedEntriesCreatingFolders) {
+    destination_ += L"\\nested\\deeper";
+    std::string binary = PatternBytes(300000);
+    ASSERT_EQ(Extract({Entry("a.txt", "hello", kStored), Entry("dir/b.bin", binary),
+                       Entry("dir/sub/", "", kStored), Entry("dir/empty.txt", "", kStored),
+                       Entry("win\\style.txt", "backslashes")}),
+              kExtractSucceeded);
+    EXPECT_EQ(Extracted(L"a.txt"), "hello");
+    EXPECT_EQ(Extracted(L"dir\\b.bin"), binary);
+    EXPECT_EQ(Extracted(L"dir\\empty.txt"), "");
+    EXPECT_EQ(Extracted(L"win\\style.txt"), "backslashes");
+    EXPECT_TRUE(GetFileAttributesW((destination_ + L"\\dir\\sub").c_str()) & FILE_ATTRIBUTE_DIRECTORY);
+    EXPECT_EQ(FolderContents(destination_), (std::set<std::wstring>{L"a.txt", L"dir", L"win"}));
+}
+
+TEST_F(ZipTest, MissingPathsGiveMinusOne) {
+    WriteBytes(archive_, BuildZip({Entry("a.txt", "a")}));
+    std::string archive = Ansi(archive_), destination = Ansi(destination_);
+    struct Case { std::string archive, folder; } cases[] = {
+        {"", destination},
+        {archive, ""},
+        {"", ""},
+        {Ansi(root_ + L"\\no-such.zip"), destination},
+        {Ansi(root_), destination},  // a folder is no archive file
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ExtractArchive(c.archive, c.folder), kExtractPathMissing) << c.archive << " -> " << c.folder;
+        EXPECT_FALSE(PathExists(destination_)) << c.archive;
+    }
+}
+
+TEST_F(ZipTest, HostileNamesFailBeforeAnythingOfThemIsWritten) {
+    const char* names[] = {
+        "../x", "..\\x", "a/../../x", "a/../x", "/x", "\\x", "C:\\x", "C:x", "C:/x",
+        "\\\\server\\x", "//server/x", "a:stream", "x.txt:ads", "x::$DATA", "CON", "con.txt",
+        "NUL", "sub/NUL.log", "COM1", "lpt1.txt", "AUX", "PRN", "CON .txt", "COM\xc2\xb9",
+        "x.", "x ", "...", ".. /x", "x?", "a\x01" "b", "a\"b", "",
+    };
+    int index = 0;
+    for (const char* name : names) {
+        SCOPED_TRACE(std::string("entry name: ") + name);
+        std::wstring caseRoot = root_ + L"\\case" + std::to_wstring(index++);
+        ASSERT_TRUE(CreateDirectoryW(caseRoot.c_str(), nullptr));
+        destination_ = caseRoot + L"\\update";
+        ZipTestEntry hostile = Entry(name, "payload");
+        hostile.flags = kUtf8Name;
+        EXPECT_EQ(Extract({Entry("first.txt", "1"), hostile, Entry("after.txt", "2")}), kExtractFailed);
+        // The entry before it is in place; the hostile one and everything after it are not.
+        EXPECT_EQ(FolderContents(destination_), std::set<std::wstring>{L"first.txt"});
+        EXPECT_EQ(FolderContents(caseRoot), std::set<std::wstring>{L"update"});
+        EXPECT_FALSE(PathExists(root_ + L"\\x"));
+        EXPECT_FALSE(PathExists(L"C:\\x"));
+    }
+}
+
+TEST_F(ZipTest, UnusualButHarmlessNamesExtract) {
+    struct Case { const char* name; const wchar_t* path; } cases[] = {
+        {"..x", L"..x"},           {"a..b.txt", L"a..b.txt"},   {"CONSOLE.txt", L"CONSOLE.txt"},
+        {"COM10", L"COM10"},       {"LPT", L"LPT"},             {"nul-device.txt", L"nul-device.txt"},
+        {"x/./y.txt", L"x\\y.txt"}, {"d//z.txt", L"d\\z.txt"},  {"./lead.txt", L"lead.txt"},
+        {".hidden", L".hidden"},
+    };
+    std::vector<ZipTestEntry> entries;
+    for (const Case& c : cases) entries.push_back(Entry(c.name, c.name));
+    ASSERT_EQ(Extract(entries), kExtractSucceeded);
+    for (const Case& c : cases) EXPECT_EQ(Extracted(c.path), c.name);
+}
+
+TEST_F(ZipTest, GbkAndUtf8NamesBecomeTheSameCharacters) {
+    // "中文\乗.txt" in code page 936 (乗's trail byte is '\\'), "影视.txt" in UTF-8.
+    ZipTestEntry gbk = Entry("\xd6\xd0\xce\xc4/\x81\x5c.txt", "gbk");
+    ZipTestEntry utf8 = Entry("\xe5\xbd\xb1\xe8\xa7\x86.txt", "utf8");
+    utf8.flags = kUtf8Name;
+    ZipTestEntry utf8Folder = Entry("\xe4\xb8\xad\xe6\x96\x87/u.txt", "u");  // 中文/u.txt
+    utf8Folder.flags = kUtf8Name;
+    ASSERT_EQ(Extract({gbk, utf8, utf8Folder}), kExtractSucceeded);
+    EXPECT_EQ(Extracted(L"\u4e2d\u6587\\\u4e57.txt"), "gbk");
+    EXPECT_EQ(Extracted(L"\u5f71\u89c6.txt"), "utf8");
+    EXPECT_EQ(Extracted(L"\u4e2d\u6587\\u.txt"), "u");
+    EXPECT_EQ(FolderContents(destination_), (std::set<std::wstring>{L"\u4e2d\u6587", L"\u5f71\u89c6.txt"}));
+}
+
+TEST_F(ZipTest, NamesThatDoNotDecodeFail) {
+    ZipTestEntry badUtf8 = Entry("\xff\xfe.txt", "x");
+    badUtf8.flags = kUtf8Name;
+    ZipTestEntry badGbk = Entry("\x81.txt", "x");  // a lead byte without its trail byte
+    for (const ZipTestEntry& bad : {badUtf8, badGbk}) {
+        EXPECT_EQ(Extract({bad}), kExtractFailed);
+        EXPECT_TRUE(FolderContents(destination_).empty());
+    }
+}
+
+TEST_F(ZipTest, CrcMismatchKeepsTheExistingFileAndStops) {
+    for (uint16_t method : {kStored, kDeflated}) {
+        SCOPED_TRACE(method);
+        RemoveTree(destination_);
+        ASSERT_TRUE(CreateDirectoryW(destination_.c_str(), nullptr));
+        WriteBytes(destination_ + L"\\data.txt", "old");
+        ZipTestEntry damaged = Entry("data.txt", "new content", method);
+        damaged.crc = 0x12345678;
+        EXPECT_EQ(Extract({Entry("first.txt", "1"), damaged, Entry("after.txt", "2")}), kExtractFailed);
+        EXPECT_EQ(Extracted(L"data.txt"), "old");
+        EXPECT_EQ(FolderContents(destination_), (std::set<std::wstring>{L"data.txt", L"first.txt"}));
+        EXPECT_NE(progress_.back(), 100);
+    }
+}
+
+TEST_F(ZipTest, DamagedOrUnsupportedEntriesFailWithoutLeftovers) {
+    std::string content = PatternBytes(50000);
+    auto with = [&](auto change) {
+        ZipTestEntry e = Entry("data.bin", content);
+        change(e);
+        return e;
+    };
+    struct Case { const char* what; ZipTestEntry entry; } cases[] = {
+        {"inflates beyond its size", with([](ZipTestEntry& e) { e.size = 20000; })},
+        {"inflates short of its size", with([](ZipTestEntry& e) { e.size = 60000; })},
+        {"stored size differs", with([](ZipTestEntry& e) { e.method = kStored; e.size = 20000; })},
+        {"cut deflate stream", with([&](ZipTestEntry& e) {
+             std::string whole = testsupport::RawDeflate(content);
+             e.data = whole.substr(0, whole.size() / 2);
+         })},
+        {"garbage deflate stream", with([](ZipTestEntry& e) { e.data = std::string(2000, '\xff'); })},
+        {"encrypted", with([](ZipTestEntry& e) { e.flags = 1; })},
+        {"unknown method", with([](ZipTestEntry& e) { e.method = 12; })},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RemoveTree(destination_);
+        EXPECT_EQ(Extract({Entry("first.txt", "1"), c.entry, Entry("after.txt", "2")}), kExtractFailed);
+        EXPECT_EQ(FolderContents(destination_), std::set<std::wstring>{L"first.txt"});
+    }
+}
+
+TEST_F(ZipTest, TruncatedOrGarbageArchivesFail) {
+    std::string whole = BuildZip({Entry("a.txt", PatternBytes(5000)), Entry("b.txt", PatternBytes(7000))});
+    std::string cuts[] = {
+        "", whole.substr(0, 10), whole.substr(0, whole.size() / 2), whole.substr(0, whole.size() - 22),
+        whole.substr(0, whole.size() - 1), whole.substr(whole.size() / 2), std::string(5000, 'z'),
+    };
+    for (const std::string& bytes : cuts) {
+        SCOPED_TRACE(bytes.size());
+        RemoveTree(destination_);
+        EXPECT_EQ(ExtractBytes(bytes), kExtractFailed);
+        EXPECT_TRUE(FolderContents(destination_).empty());
+    }
+    ASSERT_EQ(ExtractBytes(whole), kExtractSucceeded);  // the cuts, not the archive, were at fault
+}
+
+TEST_F(ZipTest, ReplacesExistingFilesReadOnlyOrNot) {
+    ASSERT_TRUE(CreateDirectoryW(destination_.c_str(), nullptr));
+    for (const wchar_t* name : {L"ro.txt", L"rw.txt"}) WriteBytes(destination_ + L"\\" + name, "old");
+    ASSERT_TRUE(SetFileAttributesW((destination_ + L"\\ro.txt").c_str(), FILE_ATTRIBUTE_READONLY));
+    ASSERT_EQ(Extract({Entry("ro.txt", "new ro"), Entry("rw.txt", "new rw")}), kExtractSucceeded);
+    EXPECT_EQ(Extracted(L"ro.txt"), "new ro");
+    EXPECT_EQ(Extracted(L"rw.txt"), "new rw");
+    EXPECT_EQ(FolderContents(destination_), (std::set<std::wstring>{L"ro.txt", L"rw.txt"}));
+}
+
+TEST_F(ZipTest, ProgressRisesByBytesToOneHundredOnlyOnSuccess) {
+    std::vector<ZipTestEntry> entries;
+    for (int i = 0; i < 20; ++i) entries.push_back(Entry("f" + std::to_string(i), PatternBytes(100000)));
+    ASSERT_EQ(Extract(entries), kExtractSucceeded);
+    ASSERT_GE(progress_.size(), 10u);
+    EXPECT_EQ(progress_.front(), 0);
+    EXPECT_EQ(progress_.back(), 100);
+    EXPECT_TRUE(std::is_sorted(progress_.begin(), progress_.end()));
+    EXPECT_EQ(std::count(progress_.begin(), progress_.end(), 100), 1);
+    // Each entry is a twentieth of the bytes: every fifth per cent is reported on its way.
+    for (int p = 0; p <= 100; p += 5) EXPECT_NE(std::find(progress_.begin(), progress_.end(), p), progress_.end()) << p;
+
+    entries[15].crc = 0;
+    RemoveTree(destination_);
+    ASSERT_EQ(Extract(entries), kExtractFailed);
+    EXPECT_GE(progress_.back(), 70);
+    EXPECT_LT(progress_.back(), 100);
+}
+
+TEST_F(ZipTest, AnArchiveWithoutEntriesSucceedsAtOnce) {
+    ASSERT_EQ(Extract({}), kExtractSucceeded);
+    EXPECT_EQ(progress_, (std::vector<int>{0, 100}));
+    EXPECT_TRUE(PathExists(destination_));
+}
+
+TEST_F(ZipTest, ReadsZip64Records) {
+    std::string binary = PatternBytes(200000);
+    ASSERT_EQ(Extract({Entry("a.txt", "stored", kStored), Entry("dir/b.bin", binary)}, true), kExtractSucceeded);
+    EXPECT_EQ(Extracted(L"a.txt"), "stored");
+    EXPECT_EQ(Extracted(L"dir\\b.bin"), binary);
+}
+
+TEST_F(ZipTest, StreamsALargeEntryWithoutHoldingItInMemory) {
+    constexpr uint64_t kSize = 192ull << 20;
+    std::string archive = BuildZip({testsupport::ZeroFilledEntry("big.bin", kSize)});
+    PROCESS_MEMORY_COUNTERS before{}, after{};
+    ASSERT_TRUE(GetProcessMemoryInfo(GetCurrentProcess(), &before, sizeof before));
+    ASSERT_EQ(ExtractBytes(archive), kExtractSucceeded);
+    ASSERT_TRUE(GetProcessMemoryInfo(GetCurrentProcess(), &after, sizeof after));
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    ASSERT_TRUE(GetFileAttributesExW((destination_ + L"\\big.bin").c_str(), GetFileExInfoStandard, &data));
+    EXPECT_EQ((static_cast<uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow, kSize);
+    EXPECT_LT(after.PeakWorkingSetSize, before.WorkingSetSize + (32u << 20));
+}
+
+}  // namespace
