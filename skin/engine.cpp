@@ -1,0 +1,123 @@
+#include "skin/engine.h"
+
+#include "platform/handles.h"
+#include "skin/colors_fonts.h"
+#include "skin/properties.h"
+#include "skin/screen_dc.h"
+#include "skin/state.h"
+
+namespace skin {
+
+SkinEngine::~SkinEngine() = default;
+
+std::unique_ptr<SkinEngine> SkinEngine::Copy() const { return std::make_unique<SkinEngine>(); }
+
+bool SkinEngine::LoadBackgroundFromBytes(ByteSpan bytes) {
+    if (!Engine()->BackgroundImage->LoadFromBytes(bytes)) return false;
+    ApplyBackground();
+    return true;
+}
+
+bool SkinEngine::LoadBackgroundFromFile(const std::string& path) {
+    if (!Engine()->BackgroundImage->LoadFromFile(path)) return false;
+    ApplyBackground();
+    return true;
+}
+
+void SkinEngine::ApplyBackground() {
+    EngineState& engine = *Engine();
+    EngineResources& resources = engine.resources;
+    resources.BackgroundWidth = engine.BackgroundImage->GetWidth();
+    resources.BackgroundHeight = engine.BackgroundImage->GetHeight();
+    resources.BackgroundColor = GetAverageColor(engine.BackgroundImage->GetImage());
+    resources.ThemeBrush = CreateSolidFill(ColorToArgb(resources.BackgroundColor, 255));
+    RepaintAll();
+}
+
+COLORREF SkinEngine::GetAverageColor(GpImage* image) {
+    platform::UniqueDC memory;
+    platform::UniqueBitmap pixel;
+    {
+        ScreenDC screen;
+        memory.reset(CreateCompatibleDC(screen.get()));
+        pixel.reset(CreateCompatibleBitmap(screen.get(), 1, 1));
+    }
+    platform::SelectGuard selected(memory.get(), pixel.get());
+    GpGraphics* rawGraphics = nullptr;
+    if (gdip::GdipCreateFromHDC(memory.get(), &rawGraphics) == Gdiplus::Ok) {
+        OwnedGraphics graphics(rawGraphics);
+        gdip::GdipDrawImageRect(graphics.get(), image, 0, 0, 1, 1);
+    }
+    return GetPixel(memory.get(), 0, 0);
+}
+
+int SkinEngine::SetThemeColor(COLORREF colour) {
+    EngineState& engine = *Engine();
+    engine.BackgroundImage->Dispose();
+    engine.resources.ThemeBrush = CreateSolidFill(ColorToArgb(colour, 255));
+    RepaintAll();
+    return 1;
+}
+
+bool SkinEngine::AttachWindow(HWND, const AttachSettings&) {
+    return false;  // arrives with the frame work (attaching a window)
+}
+
+void SkinEngine::EnableChildSkinning() {
+    // arrives with the child-control skinning
+}
+
+void SkinEngine::RepaintAll() {
+    for (const auto& record : Engine()->windowList) {
+        // The forced rebuild of the frame caches joins here with the frame painter.
+        InvalidateRect(record->hwnd, nullptr, TRUE);
+    }
+}
+
+void SkinEngine::SetStatusText(HWND, const std::string&) {
+    // arrives with the frame work (item redrawing)
+}
+
+int SkinEngine::AddToolbarItem(HWND, const std::string&, ByteSpan, HWND, Procedure) {
+    return 0;  // arrives with the frame work (toolbar items)
+}
+
+bool SkinEngine::SelectToolbarItem(HWND, const std::string&) {
+    return false;  // arrives with the frame work (toolbar items)
+}
+
+bool SkinEngine::RemoveToolbarItem(HWND, const std::string&) {
+    return false;  // arrives with the frame work (toolbar items)
+}
+
+int SkinEngine::AddItem(WindowRecord& record, ItemType type, CaptionKind kind, int x, int y,
+                        int width, int height, const std::string& text, HICON icon) {
+    return skin::AddItem(record, type, kind, x, y, width, height, text, icon);
+}
+
+void SkinEngine::SetHelpClickHandler(HWND window, Procedure procedure) {
+    SetWindowValue(window, Velkin_Event_HelpClick, reinterpret_cast<intptr_t>(procedure));
+}
+
+void SkinEngine::SetMainMenuClickHandler(HWND window, Procedure procedure) {
+    SetWindowValue(window, Velkin_Event_MainMenuClick, reinterpret_cast<intptr_t>(procedure));
+}
+
+bool SkinEngine::EnableResize(HWND, std::optional<int>, std::optional<int>) {
+    return false;  // arrives with the frame work (frame painting)
+}
+
+void SkinEngine::SetFaceColor(COLORREF colour) {
+    EngineState& engine = *Engine();
+    ChildPaintKit& kit = *engine.childPaintKit;
+    if (colour == kSystemFaceColor) colour = GetSysColor(COLOR_BTNFACE);
+    if (colour == kit.faceColor) return;
+    kit.faceColor = colour;
+    kit.faceBrush.reset(CreateSolidBrush(colour));
+    engine.resources.FaceFill = CreateSolidFill(ColorToArgb(colour, 255));
+    RepaintAll();
+}
+
+COLORREF SkinEngine::GetFaceColor() { return Engine()->childPaintKit->faceColor; }
+
+}  // namespace skin

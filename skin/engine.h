@@ -1,0 +1,62 @@
+// `SkinEngine`, the skin object: the programs' only way into the engine. It has no fields; every
+// operation works on the engine state. Operations are virtual and keep their fixed order.
+#pragma once
+#include <windows.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "skin/bytes.h"
+#include "skin/gdiplus_api.h"
+#include "skin/records.h"
+
+namespace skin {
+
+// AttachWindow's settings; an empty optional takes the default the window's own style gives.
+struct AttachSettings {
+    std::optional<int> bannerHeight;  // 80; raised to 26 at least
+    std::optional<int> statusHeight;  // 26; 0 or less: no status strip
+    std::optional<bool> minimizeButton;
+    std::optional<bool> maximizeButton;
+    bool helpButton = false;
+    bool mainMenuButton = false;
+    bool resizable = false;
+    std::optional<int> minWidth;   // 150
+    std::optional<int> minHeight;  // 100
+};
+
+// SetFaceColor's stand-in for the system's button-face colour.
+inline constexpr COLORREF kSystemFaceColor = static_cast<COLORREF>(-1);
+
+class SkinEngine {
+public:
+    SkinEngine() = default;
+    virtual ~SkinEngine();
+    virtual std::unique_ptr<SkinEngine> Copy() const;
+    virtual bool LoadBackgroundFromBytes(ByteSpan bytes);
+    virtual bool LoadBackgroundFromFile(const std::string& path);
+    virtual void ApplyBackground();
+    // The image drawn into a single pixel with GDI+'s default settings.
+    virtual COLORREF GetAverageColor(GpImage* image);
+    virtual int SetThemeColor(COLORREF colour);
+    virtual bool AttachWindow(HWND window, const AttachSettings& settings = {});
+    virtual void EnableChildSkinning();
+    virtual void RepaintAll();
+    virtual void SetStatusText(HWND window, const std::string& text);
+    // Four icon bytes are an icon handle as they are; other bytes an .ico file.
+    virtual int AddToolbarItem(HWND window, const std::string& text, ByteSpan iconBytes,
+                               HWND pageWindow = nullptr, Procedure callback = nullptr);
+    virtual bool SelectToolbarItem(HWND window, const std::string& text);
+    virtual bool RemoveToolbarItem(HWND window, const std::string& text);
+    virtual int AddItem(WindowRecord& record, ItemType type, CaptionKind kind, int x, int y,
+                        int width, int height, const std::string& text, HICON icon = nullptr);
+    virtual void SetHelpClickHandler(HWND window, Procedure procedure);
+    virtual void SetMainMenuClickHandler(HWND window, Procedure procedure);
+    virtual bool EnableResize(HWND window, std::optional<int> minWidth = {},
+                              std::optional<int> minHeight = {});
+    virtual void SetFaceColor(COLORREF colour);
+    virtual COLORREF GetFaceColor();
+};
+
+}  // namespace skin
