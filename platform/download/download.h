@@ -1,0 +1,58 @@
+// The download component: one file fetched in the background over HTTP (several connections,
+// each a byte range of the file) or FTP (one connection), reporting through an event procedure.
+#pragma once
+#include <cstdint>
+#include <string>
+
+namespace platform {
+
+// Codes passed to the event procedure.
+enum DownloadEventCode : int {
+    kDownloadEnded = 4,          // once per task and always last, whether or not the file is whole
+    kDownloadBlockWritten = 16,  // a block of data is now in the file
+    kDownloadFailed = 18,        // the transfer failed for good; kDownloadEnded follows
+};
+
+// Identifies a task; 0 is no task. Handles are never reused, so a stale one finds nothing.
+using DownloadHandle = uintptr_t;
+
+// (code, object, length, data, task):
+//   kDownloadBlockWritten: object = connection number from 1, length = the block's size,
+//                          data = address of its bytes (valid during the call only);
+//   kDownloadFailed:       length = the HTTP status (>= 400) or the Win32 / WinINet error;
+//   otherwise object, length and data are 0. task is the task's handle.
+// Calls come on the component's own threads, one at a time.
+using DownloadEventProc = void (*)(int code, intptr_t object, intptr_t length, intptr_t data,
+                                   DownloadHandle task);
+
+constexpr int kDownloadKind = 0x1000;
+
+struct DownloadTask {
+    int kind = 1;                                   // adding a task sets kDownloadKind in its copy
+    std::string url;                                // http://, https:// or ftp:// address
+    std::string savePath;                           // the local file to create
+    std::string ftpUser = "anonymous";              // used when the address names no account
+    std::string ftpPassword = "guest@example.com";
+    int connections = 1;                            // parallel connections (HTTP with ranges)
+    int bytesPerReceive = 0;                        // shared by the connections; 0: largestReceive
+    int connectTimeoutMs = 20000;
+    int sendTimeoutMs = 20000;
+    int receiveTimeoutMs = 20000;
+    int stopWaitMs = 1000;                          // how long stopping waits for the connections
+    int largestReceive = 20480;                     // most bytes taken in one receive
+    DownloadEventProc onEvent = nullptr;
+};
+
+// Starts the transfer in the background and stores its handle in `handle` (0 and false when no
+// thread could be started). Every failure after that is reported through the events.
+bool AddDownloadTask(DownloadHandle& handle, const DownloadTask& task);
+// Bytes written to the file so far; 0 for an unknown handle.
+int64_t GetDoneLength(DownloadHandle handle);
+// Bytes written since the previous query of this figure; each query resets it to 0.
+int64_t GetSpeedFigure(DownloadHandle handle);
+// Ends the task and frees it. Waits up to the task's stopWaitMs for its connections and its
+// kDownloadEnded event; a connection stuck in the network past that is abandoned, and then the
+// event may follow just after the return. Does nothing for 0 or an unknown handle.
+void StopDownload(DownloadHandle handle);
+
+}  // namespace platform

@@ -1,0 +1,196 @@
+#include "download_job.h"
+
+#include <algorithm>
+#include <system_error>
+#include <thread>
+
+namespace platform::download {
+namespace {
+
+// The task whose thread this is, so that stopping from inside an event never waits for itself.
+thread_local const Job* tJobOfThread = nullptr;
+
+constexpr DWORD kLargestReceiveCap = 1 << 20;
+constexpr int kMostConnections = 16;
+
+std::chrono::milliseconds Millis(int ms) { return std::chrono::milliseconds(std::max(ms, 0)); }
+
+}  // namespace
+
+Job::Job(DownloadHandle handle, const DownloadTask& task) : handle_(handle), task_(task) {
+    task_.kind |= kDownloadKind;
+    task_.connections = std::clamp(task_.connections, 1, kMostConnections);
+}
+
+bool Job::Start() {
+    auto self = shared_from_this();
+    try {
+        std::thread([self] {
+            tJobOfThread = self.get();
+            self->Run();
+        }).detach();
+        return true;
+    } catch (const std::system_error&) {
+        return false;
+    }
+}
+
+void Job::Run() {
+    if (!ParseAddress(task_.url, address_)) {
+        Fail(ERROR_INTERNET_INVALID_URL);
+    } else {
+        session_.reset(OpenSession(TimeoutsOfTask(), task_.connections));
+        if (!session_) Fail(GetLastError());
+        else if (Spawn([this] { RunFirstConnection(); })) WaitForConnections();
+    }
+    Finish();
+}
+
+// Connection 1 learns the length from its own answer, lays out the file and the other
+// connections, then goes on reading the first range from that same answer.
+void Job::RunFirstConnection() {
+    Opened first = OpenFirst(*this);
+    if (!first.stream || Halted()) {
+        if (!Halted()) Fail(first.error);
+        return;
+    }
+    std::vector<ByteRange> ranges = SplitIntoRanges(first.total, first.ranged, task_.connections);
+    {
+        std::lock_guard<std::mutex> guard(reportLock_);
+        if (DWORD error = file_.Create(task_.savePath, first.total)) {
+            Fail(error);
+            return;
+        }
+    }
+    for (size_t i = 1; i < ranges.size(); ++i) {
+        int connection = static_cast<int>(i) + 1;
+        ByteRange range = ranges[i];
+        if (!Spawn([this, connection, range] { RunConnection(connection, range, Opened{}); })) return;
+    }
+    RunConnection(1, ranges[0], std::move(first));
+}
+
+void Job::RunConnection(int connection, ByteRange range, Opened opened) {
+    RangeOutcome outcome = FetchRange(*this, connection, range, std::move(opened), ReceiveSize());
+    if (!outcome.complete && !Halted()) Fail(outcome.error);
+}
+
+bool Job::Spawn(std::function<void()> work) {
+    {
+        std::lock_guard<std::mutex> guard(stateLock_);
+        ++running_;
+    }
+    auto self = shared_from_this();
+    try {
+        std::thread([self, work = std::move(work)] {
+            tJobOfThread = self.get();
+            work();
+            std::lock_guard<std::mutex> guard(self->stateLock_);
+            --self->running_;
+            self->changed_.notify_all();
+        }).detach();
+        return true;
+    } catch (const std::system_error&) {
+        {
+            std::lock_guard<std::mutex> guard(stateLock_);
+            --running_;
+        }
+        Fail(ERROR_NOT_ENOUGH_MEMORY);
+        return false;
+    }
+}
+
+void Job::WaitForConnections() {
+    std::unique_lock<std::mutex> lock(stateLock_);
+    changed_.wait(lock, [this] { return running_ == 0 || halted_; });
+    // A connection stuck inside WinINet cannot be interrupted; past the stop wait it is left
+    // behind, and the file is closed to it below.
+    changed_.wait_until(lock, haltedAt_ + Millis(task_.stopWaitMs), [this] { return running_ == 0; });
+}
+
+void Job::Finish() {
+    {
+        std::lock_guard<std::mutex> guard(reportLock_);
+        closed_ = true;
+        file_.Close();
+    }
+    bool failed;
+    DWORD failure;
+    {
+        std::lock_guard<std::mutex> guard(stateLock_);
+        HaltLocked();
+        failed = failed_;
+        failure = failure_;
+    }
+    if (failed) Emit(kDownloadFailed, 0, static_cast<intptr_t>(failure), 0);
+    Emit(kDownloadEnded, 0, 0, 0);
+    std::lock_guard<std::mutex> guard(stateLock_);
+    ended_ = true;
+    changed_.notify_all();
+}
+
+void Job::Stop() {
+    std::unique_lock<std::mutex> lock(stateLock_);
+    stopped_ = true;
+    HaltLocked();
+    changed_.notify_all();
+    if (tJobOfThread == this) return;
+    changed_.wait_for(lock, Millis(task_.stopWaitMs), [this] { return ended_; });
+}
+
+void Job::Fail(DWORD error) {
+    std::lock_guard<std::mutex> guard(stateLock_);
+    // The first cause is the one reported; a user's stop is no failure.
+    if (!failed_ && !stopped_ && !ended_) {
+        failed_ = true;
+        failure_ = error;
+    }
+    HaltLocked();
+    changed_.notify_all();
+}
+
+void Job::HaltLocked() {
+    if (!halted_.exchange(true)) haltedAt_ = Clock::now();
+}
+
+bool Job::PauseBeforeRetry(int retry) {
+    auto pause = std::chrono::milliseconds(100) * (1 << std::min(retry, 4));
+    std::unique_lock<std::mutex> lock(stateLock_);
+    return !changed_.wait_for(lock, pause, [this] { return halted_.load(); });
+}
+
+Opened Job::Open(int64_t from, int64_t last) {
+    if (address_.ftp) return OpenFtp(session_.get(), address_, TimeoutsOfTask(), task_.ftpUser, task_.ftpPassword);
+    return OpenHttp(session_.get(), address_, TimeoutsOfTask(), from, last);
+}
+
+DWORD Job::Deliver(int connection, int64_t offset, const char* data, DWORD size) {
+    std::lock_guard<std::mutex> guard(reportLock_);
+    if (closed_) return ERROR_OPERATION_ABORTED;
+    if (!file_.WriteAt(offset, data, size)) {
+        DWORD error = GetLastError();
+        return error ? error : ERROR_WRITE_FAULT;
+    }
+    done_ += size;
+    sinceQuery_ += size;
+    Emit(kDownloadBlockWritten, connection, static_cast<intptr_t>(size), reinterpret_cast<intptr_t>(data));
+    return 0;
+}
+
+void Job::Emit(int code, intptr_t object, intptr_t length, intptr_t data) {
+    if (task_.onEvent) task_.onEvent(code, object, length, data, handle_);
+}
+
+DWORD Job::ReceiveSize() const {
+    int size = task_.bytesPerReceive > 0 ? std::max(1, task_.bytesPerReceive / task_.connections)
+                                         : task_.largestReceive;
+    if (size <= 0) size = DownloadTask{}.largestReceive;
+    return std::min<DWORD>(static_cast<DWORD>(size), kLargestReceiveCap);
+}
+
+Timeouts Job::TimeoutsOfTask() const {
+    auto ms = [](int value) { return static_cast<DWORD>(std::max(value, 0)); };
+    return {ms(task_.connectTimeoutMs), ms(task_.sendTimeoutMs), ms(task_.receiveTimeoutMs)};
+}
+
+}  // namespace platform::download

@@ -1,0 +1,94 @@
+#include "fetch_range.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace platform::download {
+namespace {
+
+struct Pumped {
+    bool complete = false;
+    bool progressed = false;
+    DWORD error = 0;
+    bool lasting = false;
+};
+
+// Reads `opened` into the file from `next` on until the range's end, a break or a halt.
+Pumped Pump(RangeSink& sink, int connection, const ByteRange& range, Opened& opened,
+            std::vector<char>& buffer, int64_t& next) {
+    Pumped p;
+    int64_t skip = next - opened.firstByte;
+    if (skip < 0) {
+        p.error = ERROR_INVALID_DATA;  // the answer starts after the byte we need
+        return p;
+    }
+    while (next < range.end) {
+        if (sink.Halted()) return p;
+        int64_t wanted = skip > 0 ? skip : range.end - next;
+        DWORD got = 0;
+        if (!opened.stream->Read(buffer.data(), static_cast<DWORD>(std::min<int64_t>(buffer.size(), wanted)), got)) {
+            p.error = GetLastError();
+            return p;
+        }
+        if (got == 0) {
+            // A body without a stated length ends when the server closes it.
+            p.complete = range.end == kToTheEnd;
+            if (!p.complete) p.error = ERROR_HANDLE_EOF;
+            return p;
+        }
+        if (skip > 0) {
+            skip -= got;
+            continue;
+        }
+        if (DWORD error = sink.Deliver(connection, next, buffer.data(), got)) {
+            p.error = error;
+            p.lasting = true;
+            return p;
+        }
+        next += got;
+        p.progressed = true;
+    }
+    p.complete = true;
+    return p;
+}
+
+}  // namespace
+
+bool Attempts::Retry(bool progressed) {
+    fruitless_ = progressed ? 0 : fruitless_ + 1;
+    if (fruitless_ >= kMostFruitlessAttempts || sink_.Halted()) return false;
+    return sink_.PauseBeforeRetry(fruitless_);
+}
+
+Opened OpenFirst(RangeSink& sink) {
+    Attempts attempts(sink);
+    for (;;) {
+        Opened opened = sink.Open(0, -1);
+        if (opened.stream || opened.lasting || !attempts.Retry(false)) return opened;
+    }
+}
+
+RangeOutcome FetchRange(RangeSink& sink, int connection, ByteRange range, Opened opened,
+                        DWORD receiveSize) {
+    std::vector<char> buffer(std::max<DWORD>(receiveSize, 1));
+    Attempts attempts(sink);
+    int64_t next = range.begin;
+    for (;;) {
+        if (sink.Halted()) return {};
+        if (!opened.stream) opened = sink.Open(next, range.end == kToTheEnd ? -1 : range.end - 1);
+        Pumped p;
+        if (opened.stream) {
+            p = Pump(sink, connection, range, opened, buffer, next);
+        } else {
+            p.error = opened.error;
+            p.lasting = opened.lasting;
+        }
+        if (p.complete) return {true, 0};
+        if (sink.Halted()) return {};
+        if (p.lasting) return {false, p.error};
+        opened = Opened{};  // a broken connection is never read again
+        if (!attempts.Retry(p.progressed)) return {false, sink.Halted() ? 0 : p.error};
+    }
+}
+
+}  // namespace platform::download

@@ -1,0 +1,54 @@
+// One connection's work: bringing one byte range into the file, resuming after breaks.
+#pragma once
+#include <windows.h>
+
+#include <cstdint>
+
+#include "byte_ranges.h"
+#include "internet_source.h"
+
+namespace platform::download {
+
+// Attempts in a row that may bring no new byte before a range is given up.
+constexpr int kMostFruitlessAttempts = 4;
+
+// What a connection needs from its task.
+class RangeSink {
+public:
+    virtual bool Halted() const = 0;
+    // Waits before the n-th retry in a row; false when the task halted meanwhile.
+    virtual bool PauseBeforeRetry(int retry) = 0;
+    virtual Opened Open(int64_t from, int64_t last) = 0;
+    // Writes a block at its offset and reports it; 0, or the error that ends the connection.
+    virtual DWORD Deliver(int connection, int64_t offset, const char* data, DWORD size) = 0;
+
+protected:
+    ~RangeSink() = default;
+};
+
+// Counts the attempts in a row that brought nothing and paces the retries.
+class Attempts {
+public:
+    explicit Attempts(RangeSink& sink) : sink_(sink) {}
+    // After a failed attempt: true when another one is due (after its pause).
+    bool Retry(bool progressed);
+
+private:
+    RangeSink& sink_;
+    int fruitless_ = 0;
+};
+
+struct RangeOutcome {
+    bool complete = false;
+    DWORD error = 0;  // why it was given up; 0 when the task halted
+};
+
+// Opens the file from its first byte, retrying failures that may pass.
+Opened OpenFirst(RangeSink& sink);
+
+// Fetches `range`, starting on `opened` when it holds a stream. A response that starts before
+// the next byte needed (a server that ignores ranges, an FTP file) is read past up to it.
+RangeOutcome FetchRange(RangeSink& sink, int connection, ByteRange range, Opened opened,
+                        DWORD receiveSize);
+
+}  // namespace platform::download

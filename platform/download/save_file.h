@@ -1,0 +1,28 @@
+// The file a download is written into: created anew, never over an existing file.
+#pragma once
+#include <windows.h>
+
+#include <cstdint>
+#include <string>
+
+#include "platform/handles.h"
+
+namespace platform::download {
+
+// "dir\name.ext" numbered n: "dir\name(n).ext".
+std::wstring NumberedName(const std::wstring& path, int number);
+
+class SaveFile {
+public:
+    // Creates `path`, or when it exists the first free NumberedName of it, at `length` bytes
+    // (a file of unknown length starts empty). 0, or the Win32 error.
+    DWORD Create(const std::string& path, int64_t length);
+    // Writes at an offset; several threads may write their own parts.
+    bool WriteAt(int64_t offset, const char* data, DWORD size);
+    void Close() { file_.reset(); }
+
+private:
+    UniqueHandle file_;
+};
+
+}  // namespace platform::download

@@ -1,0 +1,448 @@
+#include "platform/download/download.h"
+
+#include <gtest/gtest.h>
+#include <windows.h>
+#include <wininet.h>
+
+#include <algorithm>
+#include <condition_variable>
+#include <mutex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "lumora_test_settings.h"
+#include "platform/download/byte_ranges.h"
+#include "platform/download/content_range.h"
+#include "platform/download/fetch_range.h"
+#include "platform/download/save_file.h"
+#include "platform/files.h"
+#include "tests/support/portal_client.h"
+
+using namespace platform;
+using platform::download::ByteRange;
+using platform::download::kToTheEnd;
+
+namespace {
+
+// ---- pure helpers -------------------------------------------------------------------------
+
+TEST(SplitIntoRanges, CoversTheFileOnceInNearEqualParts) {
+    using Ranges = std::vector<ByteRange>;
+    const int64_t part = download::kSmallestPart;
+    struct Case { int64_t total; bool ranged; int connections; Ranges expected; } cases[] = {
+        {600000, true, 5, {{0, 120000}, {120000, 240000}, {240000, 360000}, {360000, 480000}, {480000, 600000}}},
+        {600000, false, 5, {{0, 600000}}},               // no ranges: one connection
+        {-1, true, 5, {{0, kToTheEnd}}},                 // no length: read to the end
+        {0, true, 5, {{0, 0}}},
+        {10, true, 3, {{0, 10}}},                         // too small to share
+        {2 * part + 1, true, 5, {{0, part + 1}, {part + 1, 2 * part + 1}}},
+        {7 * part + 2, true, 3, {{0, 76460}, {76460, 152919}, {152919, 7 * part + 2}}},  // spare bytes go first
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(download::SplitIntoRanges(c.total, c.ranged, c.connections), c.expected)
+            << c.total << " bytes, " << c.connections << " connections";
+}
+
+TEST(ParseContentRange, ReadsTheThreeFormsAndRejectsTheRest) {
+    struct Case { const char* text; bool ok; int64_t first, last, total; } cases[] = {
+        {"bytes 0-99/1000", true, 0, 99, 1000},
+        {"bytes 100-199/*", true, 100, 199, -1},
+        {"bytes */0", true, -1, -1, 0},
+        {"bytes 5000000000-5000000009/6000000000", true, 5000000000, 5000000009, 6000000000},
+        {"bytes 0-99/50", false, 0, 0, 0},        // ends past the total
+        {"bytes 9-1/10", false, 0, 0, 0},
+        {"bytes */*", false, 0, 0, 0},
+        {"bytes 0-99/1000x", false, 0, 0, 0},
+        {"items 0-1/2", false, 0, 0, 0},
+        {"bytes -5/10", false, 0, 0, 0},
+        {"bytes 99999999999999999999-1/2", false, 0, 0, 0},
+        {"", false, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        download::ContentRange r;
+        ASSERT_EQ(download::ParseContentRange(c.text, r), c.ok) << c.text;
+        if (!c.ok) continue;
+        EXPECT_EQ(r.first, c.first) << c.text;
+        EXPECT_EQ(r.last, c.last) << c.text;
+        EXPECT_EQ(r.total, c.total) << c.text;
+    }
+}
+
+TEST(NumberedName, NumbersTheNameBeforeItsExtension) {
+    struct Case { std::wstring path; int n; std::wstring expected; } cases[] = {
+        {L"C:\\d\\pkg.exe", 1, L"C:\\d\\pkg(1).exe"},
+        {L"C:\\d\\pkg.tar.gz", 12, L"C:\\d\\pkg.tar(12).gz"},
+        {L"C:\\d.x\\pkg", 2, L"C:\\d.x\\pkg(2)"},          // a dot in the folder is no extension
+        {L"C:\\d\\.profile", 1, L"C:\\d\\.profile(1)"},
+        {L"pkg.zip", 3, L"pkg(3).zip"},
+        {L"C:\\\x5f71\x89c6\\\x5347\x7ea7.exe", 1, L"C:\\\x5f71\x89c6\\\x5347\x7ea7(1).exe"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(download::NumberedName(c.path, c.n), c.expected);
+}
+
+// ---- the component against the test portal ------------------------------------------------
+
+struct Event {
+    int code;
+    intptr_t object, length;
+    DownloadHandle task;
+};
+
+// Events arrive on the component's threads; the test reads them on its own.
+struct EventLog {
+    std::mutex lock;
+    std::condition_variable changed;
+    std::vector<Event> events;
+    DownloadHandle stopFromInside = 0;  // StopDownload is called on it from the first block event
+} gLog;
+
+void RecordEvent(int code, intptr_t object, intptr_t length, intptr_t data, DownloadHandle task) {
+    DownloadHandle stop = 0;
+    {
+        std::lock_guard<std::mutex> guard(gLog.lock);
+        gLog.events.push_back({code, object, length, task});
+        if (code == kDownloadBlockWritten) std::swap(stop, gLog.stopFromInside);
+    }
+    gLog.changed.notify_all();
+    if (stop) StopDownload(stop);
+}
+
+// Pseudo-random bytes, so that a block written at a wrong offset cannot go unnoticed.
+std::string TestBytes(size_t size, unsigned seed) {
+    std::string bytes(size, '\0');
+    for (char& b : bytes) {
+        seed = seed * 1103515245u + 12345u;
+        b = static_cast<char>(seed >> 16);
+    }
+    return bytes;
+}
+
+// The Range headers of the requests for `path`, in order ("" for none).
+std::vector<std::string> RangesRequested(const std::string& path) {
+    std::vector<std::string> ranges;
+    std::string log = testsupport::PortalLog();
+    const std::string pathKey = "\"path\": \"" + path + "\"", rangeKey = "\"range\": ";
+    for (size_t at = log.find(pathKey); at != std::string::npos; at = log.find(pathKey, at + 1)) {
+        size_t value = log.find(rangeKey, at) + rangeKey.size();
+        if (log.compare(value, 4, "null") == 0) {
+            ranges.emplace_back();
+        } else {
+            size_t end = log.find('"', value + 1);
+            ranges.push_back(log.substr(value + 1, end - value - 1));
+        }
+    }
+    return ranges;
+}
+
+class DownloadTest : public testing::Test {
+protected:
+    void SetUp() override {
+        testsupport::PortalReset();
+        {
+            std::lock_guard<std::mutex> guard(gLog.lock);
+            gLog.events.clear();
+            gLog.stopFromInside = 0;
+        }
+        folder_ = std::string(LUMORA_TEST_WORK_DIR) + "\\download";
+        CreateDirectoryA(folder_.c_str(), nullptr);
+        savePath_ = folder_ + "\\Lumora影视升级程序.exe";
+        for (const std::string& p : {savePath_, Numbered(1), Numbered(2)}) DeleteFileA(p.c_str());
+        task_.savePath = savePath_;
+        task_.connections = 5;
+        task_.onEvent = RecordEvent;
+    }
+    void TearDown() override {
+        StopDownload(handle_);
+        testsupport::PortalReset();
+    }
+
+    std::string Numbered(int n) const { return folder_ + "\\Lumora影视升级程序(" + std::to_string(n) + ").exe"; }
+
+    std::string Serve(const std::string& path, const std::string& bytes) {
+        testsupport::PortalPutFile(path, bytes);
+        return testsupport::PortalUrl() + path;
+    }
+
+    void Start(const std::string& url) {
+        task_.url = url;
+        ASSERT_TRUE(AddDownloadTask(handle_, task_));
+        ASSERT_NE(handle_, 0u);
+    }
+
+    // Waits (bounded, so a broken component fails instead of hanging) for a matching event.
+    template <typename Pred>
+    bool WaitFor(Pred pred, DWORD ms = 60000) {
+        std::unique_lock<std::mutex> lock(gLog.lock);
+        return gLog.changed.wait_for(lock, std::chrono::milliseconds(ms), [&] {
+            return std::any_of(gLog.events.begin(), gLog.events.end(), pred);
+        });
+    }
+    bool WaitForEnd(DWORD ms = 60000) {
+        return WaitFor([](const Event& e) { return e.code == kDownloadEnded; }, ms);
+    }
+    bool WaitForBytes(int64_t bytes) {
+        for (int i = 0; i < 600 && GetDoneLength(handle_) < bytes; ++i) Sleep(50);
+        return GetDoneLength(handle_) >= bytes;
+    }
+
+    std::vector<Event> Events() {
+        std::lock_guard<std::mutex> guard(gLog.lock);
+        return gLog.events;
+    }
+    int CountOf(int code) {
+        auto events = Events();
+        return static_cast<int>(std::count_if(events.begin(), events.end(), [&](const Event& e) { return e.code == code; }));
+    }
+    // Code 4 came exactly once, as the last event, and every event named this task.
+    void ExpectEndedOnceAndLast() {
+        Sleep(300);  // room for a wrong second end event to show up
+        auto events = Events();
+        ASSERT_FALSE(events.empty());
+        EXPECT_EQ(CountOf(kDownloadEnded), 1);
+        EXPECT_EQ(events.back().code, kDownloadEnded);
+        for (const Event& e : events) EXPECT_EQ(e.task, handle_);
+    }
+    int64_t BlockBytes() {
+        int64_t sum = 0;
+        for (const Event& e : Events())
+            if (e.code == kDownloadBlockWritten) sum += e.length;
+        return sum;
+    }
+
+    std::string folder_, savePath_;
+    DownloadTask task_;
+    DownloadHandle handle_ = 0;
+};
+
+TEST_F(DownloadTest, FiveConnectionsFetchTheirOwnRangesIntoOneIdenticalFile) {
+    std::string bytes = TestBytes(600000, 1);
+    Start(Serve("/pkg/five.zip", bytes));
+    ASSERT_TRUE(WaitForEnd());
+    ExpectEndedOnceAndLast();
+    EXPECT_EQ(CountOf(kDownloadFailed), 0);
+    EXPECT_EQ(ReadWholeFile(savePath_), bytes);
+    EXPECT_EQ(GetDoneLength(handle_), 600000);
+    EXPECT_EQ(BlockBytes(), 600000);
+    std::vector<std::string> ranges = RangesRequested("/pkg/five.zip");
+    std::sort(ranges.begin(), ranges.end());
+    EXPECT_EQ(ranges, (std::vector<std::string>{"bytes=0-", "bytes=120000-239999", "bytes=240000-359999",
+                                                "bytes=360000-479999", "bytes=480000-599999"}));
+    std::set<intptr_t> connections;
+    for (const Event& e : Events())
+        if (e.code == kDownloadBlockWritten) connections.insert(e.object);
+    EXPECT_EQ(connections, (std::set<intptr_t>{1, 2, 3, 4, 5}));
+}
+
+TEST_F(DownloadTest, AServerWithoutRangesIsReadOverOneConnection) {
+    std::string bytes = TestBytes(300000, 2);
+    testsupport::PortalKnobs(R"({"path":"/pkg/plain.zip","ranges":false})");
+    Start(Serve("/pkg/plain.zip", bytes));
+    ASSERT_TRUE(WaitForEnd());
+    ExpectEndedOnceAndLast();
+    EXPECT_EQ(CountOf(kDownloadFailed), 0);
+    EXPECT_EQ(ReadWholeFile(savePath_), bytes);
+    EXPECT_EQ(RangesRequested("/pkg/plain.zip").size(), 1u);
+    for (const Event& e : Events()) {
+        if (e.code == kDownloadBlockWritten) {
+            EXPECT_EQ(e.object, 1);
+        }
+    }
+}
+
+TEST_F(DownloadTest, AnEmptyFileEndsCompleteAndEmpty) {
+    Start(Serve("/pkg/empty.zip", ""));
+    ASSERT_TRUE(WaitForEnd());
+    ExpectEndedOnceAndLast();
+    EXPECT_EQ(CountOf(kDownloadFailed), 0);
+    EXPECT_EQ(FileSize(savePath_), 0);
+}
+
+TEST_F(DownloadTest, EveryRequestReachesTheServer) {
+    Start(Serve("/pkg/again.zip", TestBytes(70000, 3)));
+    ASSERT_TRUE(WaitForEnd());
+    StopDownload(handle_);
+    DeleteFileA(savePath_.c_str());
+    {
+        std::lock_guard<std::mutex> guard(gLog.lock);
+        gLog.events.clear();
+    }
+    std::string changed = TestBytes(70000, 4);
+    Start(Serve("/pkg/again.zip", changed));
+    ASSERT_TRUE(WaitForEnd());
+    EXPECT_EQ(ReadWholeFile(savePath_), changed);
+}
+
+TEST_F(DownloadTest, FailuresEndWithCode18ThenCode4) {
+    struct Case { const char* knobs; const char* url; intptr_t reason; } cases[] = {
+        {R"({"path":"/pkg/missing.zip","status":404})", "/pkg/missing.zip", 404},
+        {R"({"path":"/pkg/broken.zip","status":500})", "/pkg/broken.zip", 500},
+        {R"({"refuse":true})", "/pkg/any.zip", ERROR_INTERNET_CANNOT_CONNECT},
+        {"{}", "gopher://127.0.0.1/x", ERROR_INTERNET_INVALID_URL},
+        {"{}", "", ERROR_INTERNET_INVALID_URL},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.knobs + std::string(" ") + c.url);
+        testsupport::PortalReset();
+        testsupport::PortalKnobs(c.knobs);
+        {
+            std::lock_guard<std::mutex> guard(gLog.lock);
+            gLog.events.clear();
+        }
+        std::string url = c.url[0] == '/' ? testsupport::PortalUrl() + c.url : c.url;
+        Start(url);
+        ASSERT_TRUE(WaitForEnd());
+        ExpectEndedOnceAndLast();
+        auto events = Events();
+        ASSERT_EQ(events.size(), 2u);
+        EXPECT_EQ(events[0].code, kDownloadFailed);
+        EXPECT_EQ(events[0].length, c.reason);
+        EXPECT_FALSE(FileExists(savePath_));  // nothing arrived, so nothing was created
+        StopDownload(handle_);
+    }
+}
+
+TEST_F(DownloadTest, ACutTransferResumesWhereItStopped) {
+    std::string bytes = TestBytes(600000, 5);
+    testsupport::PortalKnobs(R"({"path":"/pkg/cut.zip","cut_after":100000})");
+    Start(Serve("/pkg/cut.zip", bytes));
+    ASSERT_TRUE(WaitForEnd());
+    ExpectEndedOnceAndLast();
+    EXPECT_EQ(CountOf(kDownloadFailed), 0);
+    EXPECT_EQ(ReadWholeFile(savePath_), bytes);
+    EXPECT_EQ(BlockBytes(), 600000);  // nothing was written twice
+    std::vector<std::string> ranges = RangesRequested("/pkg/cut.zip");
+    EXPECT_NE(std::find(ranges.begin(), ranges.end(), "bytes=100000-119999"), ranges.end());
+    EXPECT_NE(std::find(ranges.begin(), ranges.end(), "bytes=220000-239999"), ranges.end());
+}
+
+TEST_F(DownloadTest, ACutThatRecursWithoutProgressGivesUpWithThePartialFile) {
+    // Without ranges every retry starts at byte 0 and is cut at the same place again.
+    std::string bytes = TestBytes(300000, 6);
+    testsupport::PortalKnobs(R"({"path":"/pkg/stuck.zip","cut_after":100000,"ranges":false})");
+    Start(Serve("/pkg/stuck.zip", bytes));
+    ASSERT_TRUE(WaitForEnd());
+    ExpectEndedOnceAndLast();
+    EXPECT_EQ(CountOf(kDownloadFailed), 1);
+    EXPECT_EQ(GetDoneLength(handle_), 100000);
+    std::string file = ReadWholeFile(savePath_);
+    ASSERT_EQ(file.size(), bytes.size());  // laid out at full length from the start
+    EXPECT_EQ(file.substr(0, 100000), bytes.substr(0, 100000));
+    EXPECT_EQ(RangesRequested("/pkg/stuck.zip").size(), 1u + download::kMostFruitlessAttempts);
+}
+
+TEST_F(DownloadTest, AServerThatGoesAwayEndsTheTaskWithThePartialFile) {
+    std::string bytes = TestBytes(400000, 7);
+    testsupport::PortalKnobs(R"({"path":"/pkg/away.zip","throttle":40000})");
+    Start(Serve("/pkg/away.zip", bytes));
+    ASSERT_TRUE(WaitForBytes(40000));
+    testsupport::PortalKnobs(R"({"refuse":true})");
+    ASSERT_TRUE(WaitForEnd());
+    ExpectEndedOnceAndLast();
+    EXPECT_EQ(CountOf(kDownloadFailed), 1);
+    int64_t done = GetDoneLength(handle_);
+    EXPECT_LT(done, 400000);
+    EXPECT_EQ(BlockBytes(), done);
+    EXPECT_EQ(FileSize(savePath_), 400000);
+}
+
+TEST_F(DownloadTest, AnExistingFileIsNeverOverwritten) {
+    std::string bytes = TestBytes(50000, 8);
+    for (const std::string& p : {savePath_, Numbered(1)}) {
+        FILE* f = fopen(p.c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        fputs("earlier", f);
+        fclose(f);
+    }
+    Start(Serve("/pkg/taken.zip", bytes));
+    ASSERT_TRUE(WaitForEnd());
+    EXPECT_EQ(CountOf(kDownloadFailed), 0);
+    EXPECT_EQ(ReadWholeFile(savePath_), "earlier");
+    EXPECT_EQ(ReadWholeFile(Numbered(1)), "earlier");
+    EXPECT_EQ(ReadWholeFile(Numbered(2)), bytes);
+}
+
+TEST_F(DownloadTest, TheFileHasItsFullLengthBeforeTheFirstBlockArrives) {
+    testsupport::PortalKnobs(R"({"path":"/pkg/slow.zip","throttle":20000})");
+    Start(Serve("/pkg/slow.zip", TestBytes(200000, 9)));
+    ASSERT_TRUE(WaitFor([](const Event& e) { return e.code == kDownloadBlockWritten; }));
+    EXPECT_EQ(FileSize(savePath_), 200000);
+    EXPECT_LT(GetDoneLength(handle_), 200000);
+}
+
+TEST_F(DownloadTest, TheSpeedFigureCountsTheBytesSinceTheLastQuery) {
+    testsupport::PortalKnobs(R"({"path":"/pkg/speed.zip","throttle":100000})");
+    Start(Serve("/pkg/speed.zip", TestBytes(300000, 10)));
+    int64_t summed = 0;
+    int queries = 0;
+    while (!WaitForEnd(100)) {
+        summed += GetSpeedFigure(handle_);
+        ++queries;
+    }
+    EXPECT_GT(queries, 2);
+    summed += GetSpeedFigure(handle_);
+    EXPECT_EQ(summed, 300000);            // each byte counted in exactly one figure
+    EXPECT_EQ(GetSpeedFigure(handle_), 0);  // and the last query reset it
+}
+
+TEST_F(DownloadTest, StopEndsAThrottledTransferWithinItsWait) {
+    task_.stopWaitMs = 1000;
+    testsupport::PortalKnobs(R"({"path":"/pkg/long.zip","throttle":20000})");
+    Start(Serve("/pkg/long.zip", TestBytes(400000, 11)));
+    ASSERT_TRUE(WaitForBytes(20000));
+    DWORD began = GetTickCount();
+    StopDownload(handle_);
+    EXPECT_LT(GetTickCount() - began, 1000u);
+    ASSERT_TRUE(WaitForEnd(5000));
+    ExpectEndedOnceAndLast();
+    EXPECT_EQ(CountOf(kDownloadFailed), 0);  // a stop is no failure
+    EXPECT_EQ(GetDoneLength(handle_), 0);      // the task is gone
+    int64_t written = BlockBytes();
+    Sleep(500);
+    EXPECT_EQ(BlockBytes(), written);          // and writes no more
+    EXPECT_EQ(FileSize(savePath_), 400000);
+}
+
+TEST_F(DownloadTest, StopGivesUpOnASilentServerAtItsWait) {
+    task_.stopWaitMs = 500;
+    testsupport::PortalKnobs(R"({"path":"/pkg/silent.zip","silent":true})");
+    Start(testsupport::PortalUrl() + "/pkg/silent.zip");
+    Sleep(300);
+    DWORD began = GetTickCount();
+    StopDownload(handle_);
+    EXPECT_LT(GetTickCount() - began, 1000u);
+    ASSERT_TRUE(WaitForEnd(3000));
+    ExpectEndedOnceAndLast();
+    EXPECT_EQ(CountOf(kDownloadFailed), 0);
+}
+
+TEST_F(DownloadTest, StopFromInsideAnEventDoesNotWaitForItself) {
+    testsupport::PortalKnobs(R"({"path":"/pkg/inside.zip","throttle":50000})");
+    std::string url = Serve("/pkg/inside.zip", TestBytes(300000, 12));
+    task_.url = url;
+    {
+        // Armed before the task starts: the handle is stored under the log's lock.
+        std::lock_guard<std::mutex> guard(gLog.lock);
+        ASSERT_TRUE(AddDownloadTask(handle_, task_));
+        gLog.stopFromInside = handle_;
+    }
+    ASSERT_TRUE(WaitForEnd(5000));
+    ExpectEndedOnceAndLast();
+    EXPECT_LT(BlockBytes(), 300000);
+}
+
+TEST_F(DownloadTest, StopIsHarmlessOnNoTaskAnEndedTaskAndTwice) {
+    StopDownload(0);
+    StopDownload(987654321);
+    EXPECT_EQ(GetDoneLength(0), 0);
+    EXPECT_EQ(GetSpeedFigure(0), 0);
+    Start(Serve("/pkg/small.zip", TestBytes(1000, 13)));
+    ASSERT_TRUE(WaitForEnd());
+    EXPECT_EQ(GetDoneLength(handle_), 1000);  // an ended task keeps its figures until freed
+    StopDownload(handle_);
+    StopDownload(handle_);
+    EXPECT_EQ(GetDoneLength(handle_), 0);
+    ExpectEndedOnceAndLast();
+}
+
+}  // namespace
