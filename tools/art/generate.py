@@ -11,7 +11,9 @@ import sys
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
 
+import banner          # noqa: E402
 import channels        # noqa: E402
+import contact_sheet   # noqa: E402
 import controls        # noqa: E402
 import default_icon    # noqa: E402
 import formats         # noqa: E402
@@ -27,26 +29,31 @@ def png_bytes(image):
     return out.getvalue()
 
 
-def write(relative, data, expected_size=None):
+def write(written, relative, data, expected_size=None):
     if expected_size is not None and len(data) != expected_size:
         raise SystemExit(f"{relative}: {len(data)} bytes, must be {expected_size}")
     path = ROOT / relative
     path.parent.mkdir(parents=True, exist_ok=True)
     path.write_bytes(data)
+    written[relative] = data
     print(f"{relative}: {len(data)} bytes")
 
 
 def main():
-    sheet = sprites.build()
-    bitmap = controls.build()
-    item_icon = default_icon.build()
-    write("skin/assets/sprite_sheet.png", png_bytes(sheet))
-    write("skin/assets/control.bmp", formats.bmp_24(bitmap), 26454)
-    write("skin/assets/default_item.ico", formats.ico(item_icon, 32, theme.ICON_MATTE), 4286)
-    for label, name, size, bits, draw in channels.CHANNELS:
-        icon = draw(size)
-        write(f"main/assets/{name}", formats.ico(icon, bits, theme.ICON_MATTE),
+    written = {}
+    write(written, "skin/assets/sprite_sheet.png", png_bytes(sprites.build()))
+    write(written, "skin/assets/control.bmp", formats.bmp_24(controls.build()), 26454)
+    write(written, "skin/assets/default_item.ico",
+          formats.ico(default_icon.build(), 32, theme.ICON_MATTE), 4286)
+    for _, name, size, bits, draw in channels.CHANNELS:
+        write(written, f"main/assets/{name}", formats.ico(draw(size), bits, theme.ICON_MATTE),
               channels.ICO_SIZES[size, bits])
+    gif = banner.build()
+    banner.check(gif)
+    write(written, "main/assets/banner.gif", gif)
+    rows = [row[:4] for row in channels.CHANNELS]
+    write(written, "tools/art/contact_sheet.png",
+          png_bytes(contact_sheet.build(written, rows)))
 
 
 if __name__ == "__main__":
