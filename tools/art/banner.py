@@ -45,17 +45,22 @@ def _background():
 
 
 def _orb(scale):
+    """The mark on a soft glow that lifts it off the blue."""
     canvas = Canvas(*SIZE)
-    logo.draw_orb(canvas, *ORB_CENTER, ORB_RADIUS * scale, shadow=False)
+    radius = ORB_RADIUS * scale
+    glow = canvas.mask().circle(*ORB_CENTER, radius * 1.35)
+    canvas.fill(glow, canvas.radial(*ORB_CENTER, radius * 1.35,
+                                    [(0, rgba(theme.SKY, 150)), (1, rgba(theme.SKY, 0))]))
+    logo.draw_orb(canvas, *ORB_CENTER, radius, shadow=False)
     return canvas.result()
 
 
 def _pulse(progress):
     """A ring of light leaving the mark."""
     canvas = Canvas(*SIZE)
-    radius = ORB_RADIUS + 1 + 5 * progress
-    alpha = round(200 * (1 - progress))
-    canvas.fill(canvas.mask().arc(*ORB_CENTER, radius, 0, 360, 1.4), rgba(theme.SKY, alpha))
+    radius = ORB_RADIUS + 1 + 7 * progress
+    alpha = round(230 * (1 - progress) ** 0.7)
+    canvas.fill(canvas.mask().arc(*ORB_CENTER, radius, 0, 360, 2), rgba(theme.ICE, alpha))
     return canvas.result()
 
 

@@ -32,6 +32,13 @@ def on(background, picture):
     return base
 
 
+def padded(picture, width):
+    """The picture on the sheet's backdrop, widened so that long captions fit."""
+    cell = Image.new("RGBA", (width, picture.height), BACKDROP + (255,))
+    cell.paste(picture, (0, 0))
+    return cell
+
+
 def enlarged(picture, factor):
     return picture.resize((picture.width * factor, picture.height * factor), Image.NEAREST)
 
@@ -114,11 +121,11 @@ def build(files, channel_rows):
         (enlarged(control.convert("RGBA"), 5),
          ["push faces: normal, hover, pressed, disabled",
           "check box and radio: the same four states, then checked"])])
-    icon_cells = [(on(None, enlarged(icon, 128 // size)),
+    icon_cells = [(padded(on(None, enlarged(icon, 128 // size)), 160),
                    [name, f"{size}x{size} {bits}-bit  {label}"])
                   for label, name, size, bits, icon in icons]
     default_icon = _ico(files["skin/assets/default_item.ico"])
-    icon_cells.append((on(None, enlarged(default_icon, 4)), ["default_item.ico (skin)",
+    icon_cells.append((padded(on(None, enlarged(default_icon, 4)), 160), ["default_item.ico (skin)",
                                                              "32x32 32-bit"]))
     sheet.section("Channel icons, in bar order, and the skin's default item icon (128 px)",
                   icon_cells, columns=7)

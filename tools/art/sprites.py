@@ -153,8 +153,10 @@ def _caption_cell(name, w, state):
             canvas.fill(body, vgradient(w, h, [(0, rgba(theme.WHITE, 96)), (1, rgba(theme.WHITE, 40))]))
             canvas.fill(body.cut(inside), rgba(theme.WHITE, 150))
         else:
-            canvas.fill(body, vgradient(w, h, [(0, rgba(theme.INK, 96)), (1, rgba(theme.INK, 44))]))
-            canvas.fill(body.cut(inside), rgba(theme.WHITE, 110))
+            canvas.fill(body, vgradient(w, h, [(0, rgba(theme.WHITE, 30)), (1, rgba(theme.WHITE, 84))]))
+            canvas.fill(inside, vgradient(w, h, [(0, rgba(theme.INK, 110)), (1, rgba(theme.INK, 0))],
+                                          0, 7))
+            canvas.fill(body.cut(inside), rgba(theme.WHITE, 130))
         if state == "hover":
             sheen = canvas.mask().rect(2, 0, w - 2, h / 2)
             canvas.fill(sheen, rgba(theme.WHITE, 46))
