@@ -1,7 +1,9 @@
 """Supersampled drawing: every shape is drawn at SCALE times the final size and box-filtered
 down once, so curves and diagonals come out anti-aliased while edges on whole pixels stay crisp.
 
-Coordinates are always given in final pixels (floats allowed); pixel i covers [i, i + 1).
+Coordinates are in final pixels (floats allowed; pixel i covers [i, i + 1)), or in units of a
+fixed number of final pixels when a canvas is made with a unit, so one drawing serves several
+icon sizes.
 """
 import math
 
@@ -10,7 +12,6 @@ from PIL import Image, ImageChops, ImageDraw, ImageFilter, ImageFont
 SCALE = 4
 
 FONT_SANS_BOLD = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"
-FONT_SANS = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"
 FONT_CJK = "/usr/share/fonts/truetype/wqy/wqy-zenhei.ttc"
 
 
@@ -183,10 +184,6 @@ def vgradient(w, h, stops, top=0, bottom=None):
     return column.resize((w * SCALE, h * SCALE), Image.NEAREST)
 
 
-def hgradient(w, h, stops, left=0, right=None):
-    return vgradient(h, w, stops, left, right).transpose(Image.Transpose.TRANSPOSE)
-
-
 def radial(w, h, cx, cy, r, stops):
     """A paint whose colour follows the distance from (cx, cy), stops over 0..r."""
     size = 64
@@ -220,7 +217,7 @@ class Canvas:
         return radial(self.w, self.h, cx * u, cy * u, r * u, stops)
 
     def fill(self, mask, paint):
-        """paint: an (r, g, b, a) colour or a paint image from vgradient/hgradient/radial."""
+        """paint: an (r, g, b, a) colour or a paint image from vgradient or radial."""
         if isinstance(paint, tuple):
             layer = Image.new("RGBA", self.image.size, paint)
         else:

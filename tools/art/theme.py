@@ -31,7 +31,6 @@ TILES = {
 }
 
 ACCENT_YELLOW = (255, 226, 96)
-ACCENT_RED = (236, 52, 44)
 
 # What a toolbar icon mostly sits on: the banner under the gloss at the icon rows; 24-bit and
 # palette icons have their soft edges blended onto this.
