@@ -8,7 +8,7 @@ std::vector<ByteRange> SplitIntoRanges(int64_t total, bool ranged, int connectio
     if (total < 0) return {{0, kToTheEnd}};
     int64_t parts = 1;
     if (ranged) {
-        int64_t worthwhile = (total + kSmallestPart - 1) / kSmallestPart;
+        int64_t worthwhile = total / kSmallestPart;  // every part at least kSmallestPart
         parts = std::max<int64_t>(1, std::min<int64_t>(connections, worthwhile));
     }
     std::vector<ByteRange> ranges;

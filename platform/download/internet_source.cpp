@@ -176,8 +176,10 @@ Opened OpenFtp(HINTERNET session, const Address& address, const Timeouts& timeou
     DWORD high = 0;
     SetLastError(NO_ERROR);
     DWORD low = FtpGetFileSize(file.get(), &high);
-    if (low != INVALID_FILE_SIZE || GetLastError() == NO_ERROR)
-        o.total = (static_cast<int64_t>(high) << 32) | low;
+    int64_t size = (static_cast<int64_t>(high) << 32) | low;
+    // Some WinINet builds answer 0 for every file; read to the end instead, which gives the
+    // same result for a file that really is empty.
+    if ((low != INVALID_FILE_SIZE || GetLastError() == NO_ERROR) && size > 0) o.total = size;
     o.stream = std::make_unique<InternetStream>(std::move(connection), std::move(file));
     return o;
 }

@@ -118,6 +118,14 @@ std::string TestBytes(size_t size, unsigned seed) {
     return bytes;
 }
 
+// Compares without printing hundreds of kilobytes when they differ.
+void ExpectFileHolds(const std::string& path, const std::string& expected) {
+    std::string actual = ReadWholeFile(path);
+    ASSERT_EQ(actual.size(), expected.size()) << path;
+    auto diff = std::mismatch(actual.begin(), actual.end(), expected.begin());
+    EXPECT_TRUE(diff.first == actual.end()) << path << " differs from byte " << (diff.first - actual.begin());
+}
+
 // The Range headers of the requests for `path`, in order ("" for none).
 std::vector<std::string> RangesRequested(const std::string& path) {
     std::vector<std::string> ranges;
@@ -221,7 +229,7 @@ TEST_F(DownloadTest, FiveConnectionsFetchTheirOwnRangesIntoOneIdenticalFile) {
     ASSERT_TRUE(WaitForEnd());
     ExpectEndedOnceAndLast();
     EXPECT_EQ(CountOf(kDownloadFailed), 0);
-    EXPECT_EQ(ReadWholeFile(savePath_), bytes);
+    ExpectFileHolds(savePath_, bytes);
     EXPECT_EQ(GetDoneLength(handle_), 600000);
     EXPECT_EQ(BlockBytes(), 600000);
     std::vector<std::string> ranges = RangesRequested("/pkg/five.zip");
@@ -241,7 +249,7 @@ TEST_F(DownloadTest, AServerWithoutRangesIsReadOverOneConnection) {
     ASSERT_TRUE(WaitForEnd());
     ExpectEndedOnceAndLast();
     EXPECT_EQ(CountOf(kDownloadFailed), 0);
-    EXPECT_EQ(ReadWholeFile(savePath_), bytes);
+    ExpectFileHolds(savePath_, bytes);
     EXPECT_EQ(RangesRequested("/pkg/plain.zip").size(), 1u);
     for (const Event& e : Events()) {
         if (e.code == kDownloadBlockWritten) {
@@ -270,7 +278,7 @@ TEST_F(DownloadTest, EveryRequestReachesTheServer) {
     std::string changed = TestBytes(70000, 4);
     Start(Serve("/pkg/again.zip", changed));
     ASSERT_TRUE(WaitForEnd());
-    EXPECT_EQ(ReadWholeFile(savePath_), changed);
+    ExpectFileHolds(savePath_, changed);
 }
 
 TEST_F(DownloadTest, FailuresEndWithCode18ThenCode4) {
@@ -309,7 +317,7 @@ TEST_F(DownloadTest, ACutTransferResumesWhereItStopped) {
     ASSERT_TRUE(WaitForEnd());
     ExpectEndedOnceAndLast();
     EXPECT_EQ(CountOf(kDownloadFailed), 0);
-    EXPECT_EQ(ReadWholeFile(savePath_), bytes);
+    ExpectFileHolds(savePath_, bytes);
     EXPECT_EQ(BlockBytes(), 600000);  // nothing was written twice
     std::vector<std::string> ranges = RangesRequested("/pkg/cut.zip");
     EXPECT_NE(std::find(ranges.begin(), ranges.end(), "bytes=100000-119999"), ranges.end());
@@ -327,7 +335,7 @@ TEST_F(DownloadTest, ACutThatRecursWithoutProgressGivesUpWithThePartialFile) {
     EXPECT_EQ(GetDoneLength(handle_), 100000);
     std::string file = ReadWholeFile(savePath_);
     ASSERT_EQ(file.size(), bytes.size());  // laid out at full length from the start
-    EXPECT_EQ(file.substr(0, 100000), bytes.substr(0, 100000));
+    EXPECT_TRUE(file.compare(0, 100000, bytes, 0, 100000) == 0);
     EXPECT_EQ(RangesRequested("/pkg/stuck.zip").size(), 1u + download::kMostFruitlessAttempts);
 }
 
@@ -359,7 +367,7 @@ TEST_F(DownloadTest, AnExistingFileIsNeverOverwritten) {
     EXPECT_EQ(CountOf(kDownloadFailed), 0);
     EXPECT_EQ(ReadWholeFile(savePath_), "earlier");
     EXPECT_EQ(ReadWholeFile(Numbered(1)), "earlier");
-    EXPECT_EQ(ReadWholeFile(Numbered(2)), bytes);
+    ExpectFileHolds(Numbered(2), bytes);
 }
 
 TEST_F(DownloadTest, TheFileHasItsFullLengthBeforeTheFirstBlockArrives) {
@@ -443,6 +451,36 @@ TEST_F(DownloadTest, StopIsHarmlessOnNoTaskAnEndedTaskAndTwice) {
     StopDownload(handle_);
     EXPECT_EQ(GetDoneLength(handle_), 0);
     ExpectEndedOnceAndLast();
+}
+
+TEST_F(DownloadTest, FtpFetchesTheWholeFileOverOneConnection) {
+    std::string bytes = TestBytes(300000, 14);
+    std::string local = std::string(LUMORA_TEST_FTP_ROOT) + "\\pkg.zip";
+    FILE* f = fopen(local.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    fwrite(bytes.data(), 1, bytes.size(), f);
+    fclose(f);
+    Start("ftp://127.0.0.1:" + std::to_string(LUMORA_TEST_FTP_PORT) + "/pkg.zip");
+    ASSERT_TRUE(WaitForEnd());
+    ExpectEndedOnceAndLast();
+    EXPECT_EQ(CountOf(kDownloadFailed), 0);
+    ExpectFileHolds(savePath_, bytes);
+    for (const Event& e : Events()) {
+        if (e.code == kDownloadBlockWritten) {
+            EXPECT_EQ(e.object, 1);
+        }
+    }
+}
+
+TEST_F(DownloadTest, FtpReportsAMissingFileAsAFailure) {
+    Start("ftp://127.0.0.1:" + std::to_string(LUMORA_TEST_FTP_PORT) + "/nothing-here.zip");
+    ASSERT_TRUE(WaitForEnd());
+    ExpectEndedOnceAndLast();
+    auto events = Events();
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[0].code, kDownloadFailed);
+    EXPECT_EQ(events[0].length, ERROR_INTERNET_EXTENDED_ERROR);  // the server's refusal
+    EXPECT_FALSE(FileExists(savePath_));
 }
 
 }  // namespace
