@@ -50,8 +50,11 @@ platform::UniqueIcon IconFromIcoBytes(ByteSpan bytes, int number, int* width, in
     if (dataSize == 0 || !bytes.Holds(dataOffset, dataSize)) return platform::UniqueIcon();
     ByteSpan image = bytes.Slice(dataOffset, dataSize);
     if (!ImageDataIsWhole(image)) return platform::UniqueIcon();
-    return platform::UniqueIcon(CreateIconFromResource(const_cast<PBYTE>(image.data), dataSize, TRUE,
-                                                       kIconFormatVersion));
+    // Not LR_SHARED (as CreateIconFromResource would have it): a shared icon is never freed,
+    // and every toolbar item makes one.
+    return platform::UniqueIcon(CreateIconFromResourceEx(const_cast<PBYTE>(image.data), dataSize,
+                                                         TRUE, kIconFormatVersion, 0, 0,
+                                                         LR_DEFAULTSIZE));
 }
 
 }  // namespace skin
