@@ -57,6 +57,7 @@ void Job::RunFirstConnection() {
     std::vector<ByteRange> ranges = SplitIntoRanges(first.total, first.ranged, task_.connections);
     {
         std::lock_guard<std::mutex> guard(reportLock_);
+        if (closed_) return;  // left behind by a stop: the task has ended without it
         if (DWORD error = file_.Create(task_.savePath, first.total)) {
             Fail(error);
             return;

@@ -310,6 +310,17 @@ TEST_F(DownloadTest, FailuresEndWithCode18ThenCode4) {
     }
 }
 
+TEST_F(DownloadTest, ASaveFileThatCannotBeCreatedIsAFailure) {
+    task_.savePath = folder_ + "\\no such folder\\pkg.zip";
+    Start(Serve("/pkg/nowhere.zip", TestBytes(1000, 15)));
+    ASSERT_TRUE(WaitForEnd());
+    ExpectEndedOnceAndLast();
+    auto events = Events();
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[0].code, kDownloadFailed);
+    EXPECT_EQ(events[0].length, ERROR_PATH_NOT_FOUND);
+}
+
 TEST_F(DownloadTest, ACutTransferResumesWhereItStopped) {
     std::string bytes = TestBytes(600000, 5);
     testsupport::PortalKnobs(R"({"path":"/pkg/cut.zip","cut_after":100000})");
