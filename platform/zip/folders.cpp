@@ -13,12 +13,11 @@ bool IsFolder(const std::wstring& path) {
 }  // namespace
 
 bool CreateFolderTree(const std::wstring& folder) {
+    if (folder.empty()) return false;
     if (IsFolder(folder)) return true;
-    // Each level is attempted; levels such as "C:" or "\\server" fail harmlessly, and whatever
-    // stands in the way shows in the final check.
-    for (size_t end = folder.find_first_of(L"\\/", 1); end != std::wstring::npos;
-         end = folder.find_first_of(L"\\/", end + 1))
-        CreateDirectoryW(folder.substr(0, end).c_str(), nullptr);
+    // Up to the nearest folder that exists, then down again creating each level.
+    std::wstring parent = ParentFolder(folder);
+    if (!parent.empty() && parent != folder) CreateFolderTree(parent);
     CreateDirectoryW(folder.c_str(), nullptr);
     return IsFolder(folder);
 }

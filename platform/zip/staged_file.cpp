@@ -2,7 +2,34 @@
 
 #include <windows.h>
 
+#include <vector>
+
 namespace platform::zip {
+namespace {
+
+// Under Wine every lookup of a name that does not exist yet walks the whole path, so a file
+// costs one lookup to create and one to rename, and the target is inspected only when the
+// rename is refused.
+bool RenameOpenFile(HANDLE file, const std::wstring& target) {
+    std::vector<unsigned char> buffer(sizeof(FILE_RENAME_INFO) + target.size() * sizeof(wchar_t));
+    auto* info = reinterpret_cast<FILE_RENAME_INFO*>(buffer.data());
+    info->ReplaceIfExists = TRUE;
+    info->RootDirectory = nullptr;
+    info->FileNameLength = static_cast<DWORD>(target.size() * sizeof(wchar_t));
+    target.copy(info->FileName, target.size());  // the buffer's spare element ends it with a zero
+    return SetFileInformationByHandle(file, FileRenameInfo, info, static_cast<DWORD>(buffer.size())) != FALSE;
+}
+
+// A read-only file in the way is replaced all the same; a folder in the way is not.
+bool ClearReadOnly(const std::wstring& target) {
+    DWORD attributes = GetFileAttributesW(target.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) ||
+        !(attributes & FILE_ATTRIBUTE_READONLY))
+        return false;
+    return SetFileAttributesW(target.c_str(), attributes & ~FILE_ATTRIBUTE_READONLY) != FALSE;
+}
+
+}  // namespace
 
 StagedFile::~StagedFile() { Discard(); }
 
@@ -14,13 +41,20 @@ void StagedFile::Discard() {
 
 bool StagedFile::Create(const std::wstring& folder) {
     Discard();
-    wchar_t name[MAX_PATH];
-    // GetTempFileNameW creates the file under a name nobody else holds.
-    if (GetTempFileNameW(folder.c_str(), L"lzx", 0, name) == 0) return false;
-    tempPath_ = name;
-    file_.reset(CreateFileW(name, GENERIC_WRITE, 0, nullptr, TRUNCATE_EXISTING,
-                            FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
-    return static_cast<bool>(file_);
+    static unsigned counter = 0;
+    std::wstring prefix = folder + L"\\~lumora-" + std::to_wstring(GetCurrentProcessId()) + L"-";
+    // CREATE_NEW never takes over a file that is already there, whoever made it.
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::wstring path = prefix + std::to_wstring(++counter) + L".tmp";
+        file_.reset(CreateFileW(path.c_str(), GENERIC_WRITE | DELETE, 0, nullptr, CREATE_NEW,
+                                FILE_ATTRIBUTE_NORMAL, nullptr));
+        if (file_) {
+            tempPath_ = path;
+            return true;
+        }
+        if (GetLastError() != ERROR_FILE_EXISTS) return false;
+    }
+    return false;
 }
 
 bool StagedFile::Write(const void* data, size_t size) {
@@ -37,16 +71,11 @@ bool StagedFile::Write(const void* data, size_t size) {
 
 bool StagedFile::Commit(const std::wstring& target) {
     if (!file_) return false;
-    file_.reset();
-    DWORD attributes = GetFileAttributesW(target.c_str());
-    if (attributes != INVALID_FILE_ATTRIBUTES) {
-        if (attributes & FILE_ATTRIBUTE_DIRECTORY) return false;
-        if ((attributes & FILE_ATTRIBUTE_READONLY) &&
-            !SetFileAttributesW(target.c_str(), attributes & ~FILE_ATTRIBUTE_READONLY))
-            return false;
-    }
-    if (!MoveFileExW(tempPath_.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING)) return false;
+    if (!RenameOpenFile(file_.get(), target) &&
+        !(ClearReadOnly(target) && RenameOpenFile(file_.get(), target)))
+        return false;
     tempPath_.clear();
+    file_.reset();
     return true;
 }
 

@@ -275,7 +275,28 @@ TEST_F(ZipTest, ReplacesExistingFilesReadOnlyOrNot) {
     ASSERT_EQ(Extract({Entry("ro.txt", "new ro"), Entry("rw.txt", "new rw")}), kExtractSucceeded);
     EXPECT_EQ(Extracted(L"ro.txt"), "new ro");
     EXPECT_EQ(Extracted(L"rw.txt"), "new rw");
+    EXPECT_FALSE(GetFileAttributesW((destination_ + L"\\ro.txt").c_str()) & FILE_ATTRIBUTE_READONLY);
     EXPECT_EQ(FolderContents(destination_), (std::set<std::wstring>{L"ro.txt", L"rw.txt"}));
+}
+
+TEST_F(ZipTest, AFolderWhereAFileGoesFailsThatEntry) {
+    ASSERT_TRUE(CreateDirectoryW(destination_.c_str(), nullptr));
+    ASSERT_TRUE(CreateDirectoryW((destination_ + L"\\x").c_str(), nullptr));
+    EXPECT_EQ(Extract({Entry("first.txt", "1"), Entry("x", "file"), Entry("after.txt", "2")}), kExtractFailed);
+    EXPECT_TRUE(GetFileAttributesW((destination_ + L"\\x").c_str()) & FILE_ATTRIBUTE_DIRECTORY);
+    EXPECT_EQ(FolderContents(destination_), (std::set<std::wstring>{L"first.txt", L"x"}));
+    EXPECT_TRUE(FolderContents(destination_ + L"\\x").empty());
+}
+
+TEST_F(ZipTest, RelativePathsStartAtTheCurrentFolder) {
+    WriteBytes(archive_, BuildZip({Entry("d/a.txt", "relative")}));
+    wchar_t previous[MAX_PATH];
+    ASSERT_TRUE(GetCurrentDirectoryW(MAX_PATH, previous));
+    ASSERT_TRUE(SetCurrentDirectoryW(root_.c_str()));
+    int result = ExtractArchive("package.zip", "rel\\out");
+    SetCurrentDirectoryW(previous);
+    ASSERT_EQ(result, kExtractSucceeded);
+    EXPECT_EQ(ReadBytes(root_ + L"\\rel\\out\\d\\a.txt"), "relative");
 }
 
 TEST_F(ZipTest, ProgressRisesByBytesToOneHundredOnlyOnSuccess) {
