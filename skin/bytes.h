@@ -13,7 +13,7 @@ struct ByteSpan {
     ByteSpan() = default;
     ByteSpan(const void* bytes, size_t length)
         : data(static_cast<const unsigned char*>(bytes)), size(length) {}
-    ByteSpan(const std::string& bytes) : ByteSpan(bytes.data(), bytes.size()) {}  // NOLINT
+    ByteSpan(const std::string& bytes) : ByteSpan(bytes.data(), bytes.size()) {}
 
     bool empty() const { return size == 0; }
     // True when [offset, offset + length) lies inside the bytes (no overflow on huge values).

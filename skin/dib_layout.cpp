@@ -42,7 +42,8 @@ bool ReadDibLayout(ByteSpan header, DibLayout& layout) {
                                                        : 0;
     const bool masksFollowHeader = bitfields && layout.headerSize == sizeof(BITMAPINFOHEADER);
     layout.colorTableBytes = 4ull * colors + (masksFollowHeader ? 12 : 0);
-    layout.rowBytes = DibRowBytes(static_cast<uint64_t>(width), layout.bitsPerPixel);
+    layout.width = static_cast<uint64_t>(width);
+    layout.rowBytes = DibRowBytes(layout.width, layout.bitsPerPixel);
     layout.rows = static_cast<uint64_t>(height < 0 ? -static_cast<int64_t>(height) : height);
     return true;
 }

@@ -8,10 +8,11 @@ namespace skin {
 
 struct DibLayout {
     uint32_t headerSize = 0;
+    uint64_t width = 0;  // pixels
+    uint64_t rows = 0;   // the height's size, whichever way up
     uint16_t bitsPerPixel = 0;
     uint64_t colorTableBytes = 0;  // colour table and the three masks of BI_BITFIELDS
     uint64_t rowBytes = 0;         // one row of pixels, padded to 4 bytes
-    uint64_t rows = 0;
 };
 
 // Reads the info header at the start of `header`; false for headers GDI could not use without

@@ -26,9 +26,7 @@ bool ImageDataIsWhole(ByteSpan image) {
     if (!ReadDibLayout(image, layout)) return false;
     const uint64_t rows = layout.rows / 2;  // the height counts colour rows and mask rows
     if (rows == 0) return false;
-    int32_t width = 0;
-    ReadI32(image, 4, width);
-    const uint64_t rowPair = layout.rowBytes + DibRowBytes(static_cast<uint64_t>(width), 1);
+    const uint64_t rowPair = layout.rowBytes + DibRowBytes(layout.width, 1);
     const uint64_t before = layout.headerSize + layout.colorTableBytes;
     if (before > image.size) return false;
     return rowPair <= (image.size - before) / rows;
