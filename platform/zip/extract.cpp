@@ -40,7 +40,8 @@ public:
     }
 
 private:
-    // Every check that can refuse an entry runs before anything of it touches the disk.
+    // The name and format checks run before anything of the entry touches the disk; its content
+    // takes its real name only once size and CRC-32 have checked out.
     bool ExtractEntry(const ZipEntry& entry) {
         std::wstring name;
         EntryPath path;

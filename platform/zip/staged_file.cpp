@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <atomic>
 #include <vector>
 
 namespace platform::zip {
@@ -41,7 +42,7 @@ void StagedFile::Discard() {
 
 bool StagedFile::Create(const std::wstring& folder) {
     Discard();
-    static unsigned counter = 0;
+    static std::atomic<unsigned> counter{0};
     std::wstring prefix = folder + L"\\~lumora-" + std::to_wstring(GetCurrentProcessId()) + L"-";
     // CREATE_NEW never takes over a file that is already there, whoever made it.
     for (int attempt = 0; attempt < 100; ++attempt) {
