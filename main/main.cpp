@@ -1,0 +1,27 @@
+// Lumora影视: start and end of the main program.
+#include <windows.h>
+
+#include "main/main_window.h"
+#include "main/program_state.h"
+#include "platform/form.h"
+#include "skin/lifecycle.h"
+
+namespace {
+
+void EndProgram() {
+    skin::DestroySkinObject();
+    lumora::ReleaseProgramState();
+    skin::StopSkinEngine();
+}
+
+}  // namespace
+
+int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
+    platform::InitializeRuntime();
+    lumora::CreateProgramState();
+    skin::StartSkinEngine(skin::StartPhase::Objects);
+    platform::RegisterEndRoutine(EndProgram);
+    skin::StartSkinEngine(skin::StartPhase::Resources);
+    lumora::LoadMainWindow();
+    return platform::RunMessageLoop();
+}

@@ -1,0 +1,82 @@
+#include "main/main_window.h"
+
+#include <cmath>
+
+#include "common/version_record.h"
+#include "main/assets.h"
+#include "main/commands.h"
+#include "main/portal.h"
+#include "main/program_state.h"
+#include "platform/controls/browser_box.h"
+#include "platform/controls/message_box.h"
+#include "platform/controls/picture_box.h"
+
+namespace lumora {
+namespace {
+
+using platform::ControlKind;
+
+const char kBrowserBox[] = "超文本浏览框1";
+const char kPictureBox[] = "图片框1";
+
+const platform::ControlSpec kControls[] = {
+    {ControlKind::PictureBox, kPictureBox, 2, 81, 190, 55, nullptr, kBannerGif, kBannerGif_size},
+    {ControlKind::BrowserBox, kBrowserBox, 2, 80, 328, 240, nullptr},
+};
+
+platform::Form* g_mainWindow = nullptr;
+
+const platform::FormSpec kMainWindowForm = {
+    kProgramTitle, 50, 50, 760, 550,
+    kControls, sizeof kControls / sizeof kControls[0],
+    kFileMenu, kFileMenuCount,
+    OnCreated, OnSizeChanged, OnTrayEvent, OnCloseQuery,
+    &g_mainWindow,
+};
+
+}  // namespace
+
+const char kProgramTitle[] = "Lumora影视V3.18  Lumora高清工作室出品";
+
+platform::Form* LoadMainWindow() { return platform::Form::Load(kMainWindowForm); }
+
+platform::Form* MainWindow() { return g_mainWindow; }
+
+void OnCreated() {
+    ProgramState& state = State();
+    // A manifest too short to name a version counts as no manifest at all.
+    common::FetchManifest(PortalAddress(""), state.manifest);
+    if (!common::HasField(state.manifest, 2)) return;
+    state.localVersion = common::ReadVersionRecord();
+    if (common::IsNewerVersion(common::Field(state.manifest, 2), state.localVersion) &&
+        platform::AskYesNo(g_mainWindow->hwnd(), "Lumora影视提示你！发现新版本,是否更新", "更新提示:"))
+        StartUpdater();  // not waited for: the updater ends this program itself
+    g_mainWindow->Get<platform::BrowserBox>(kBrowserBox)->SetAddress(PortalAddress(kHomePagePath));
+    g_mainWindow->menu().SetTopItemVisible(kFileMenuTopIndex, false);
+}
+
+RECT BrowserBoxPlace(int width, int height) {
+    // Computed in floating point and truncated toward zero; a client area too small gives 0.
+    auto extent = [](double value) { return value > 0 ? static_cast<LONG>(std::trunc(value)) : 0L; };
+    return RECT{2, 81, 2 + extent(width - 2.0), 81 + extent(height - 110.0)};
+}
+
+void OnSizeChanged() {
+    SIZE client = g_mainWindow->ClientSize();
+    RECT place = BrowserBoxPlace(client.cx, client.cy);
+    g_mainWindow->Get<platform::BrowserBox>(kBrowserBox)
+        ->Move(place.left, place.top, place.right - place.left, place.bottom - place.top);
+    InstallTrayIcon();
+}
+
+void InstallTrayIcon() {
+    g_mainWindow->trayIcon().Set(kTrayIconIco, kTrayIconIco_size, "Lumora影视");
+}
+
+void OnTrayEvent(int kind) {
+    if (kind != platform::TrayIcon::kLeftDoubleClick) return;
+    g_mainWindow->SetVisible(true);
+    InstallTrayIcon();
+}
+
+}  // namespace lumora

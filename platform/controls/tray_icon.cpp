@@ -1,0 +1,60 @@
+#include "platform/controls/tray_icon.h"
+
+#include <shellapi.h>
+
+#include <cstring>
+
+namespace platform {
+
+HICON IconFromIcoFile(const unsigned char* bytes, size_t size) {
+    if (!bytes || size < 6 + 16) return nullptr;
+    auto u16 = [&](size_t at) { return static_cast<unsigned>(bytes[at] | bytes[at + 1] << 8); };
+    auto u32 = [&](size_t at) { return static_cast<size_t>(u16(at)) | static_cast<size_t>(u16(at + 2)) << 16; };
+    if (u16(0) != 0 || u16(2) != 1 || u16(4) < 1) return nullptr;
+    size_t length = u32(6 + 8), offset = u32(6 + 12);
+    if (offset > size || length > size - offset || length < 40) return nullptr;
+    int width = bytes[6] ? bytes[6] : 256, height = bytes[7] ? bytes[7] : 256;
+    // CreateIconFromResourceEx may write to its input on some systems: give it a copy.
+    std::string image(reinterpret_cast<const char*>(bytes) + offset, length);
+    return CreateIconFromResourceEx(reinterpret_cast<PBYTE>(image.data()), static_cast<DWORD>(length), TRUE,
+                                    0x00030000, width, height, LR_DEFAULTCOLOR);
+}
+
+bool TrayIcon::Set(const unsigned char* icoBytes, size_t size, const std::string& tip) {
+    UniqueIcon picture(IconFromIcoFile(icoBytes, size));
+    NOTIFYICONDATAA data{};
+    data.cbSize = sizeof data;
+    data.hWnd = owner_;
+    data.uID = 1;
+    data.uFlags = NIF_ICON | NIF_TIP | NIF_MESSAGE;
+    data.uCallbackMessage = kCallbackMessage;
+    data.hIcon = picture.get();
+    strncpy(data.szTip, tip.c_str(), sizeof data.szTip - 1);
+    if (!Shell_NotifyIconA(shown_ ? NIM_MODIFY : NIM_ADD, &data)) return false;
+    shown_ = true;
+    icon_ = std::move(picture);  // the old picture is released only once the new one shows
+    return true;
+}
+
+void TrayIcon::Remove() {
+    if (!shown_) return;
+    NOTIFYICONDATAA data{};
+    data.cbSize = sizeof data;
+    data.hWnd = owner_;
+    data.uID = 1;
+    Shell_NotifyIconA(NIM_DELETE, &data);
+    shown_ = false;
+    icon_.reset();
+}
+
+int TrayIcon::KindOf(LPARAM lParam) {
+    switch (LOWORD(lParam)) {
+    case WM_LBUTTONUP: return kLeftUp;
+    case WM_LBUTTONDBLCLK: return kLeftDoubleClick;
+    case WM_RBUTTONUP:
+    case WM_CONTEXTMENU: return kRightUp;
+    default: return 0;
+    }
+}
+
+}  // namespace platform

@@ -1,0 +1,180 @@
+#include "platform/form.h"
+
+#include <commctrl.h>
+#include <objidl.h>
+#include <gdiplus.h>
+
+
+#include "platform/controls/browser_box.h"
+#include "platform/controls/label.h"
+#include "platform/controls/picture_box.h"
+#include "platform/controls/progress_bar.h"
+
+namespace platform {
+namespace {
+
+const char kFormClass[] = "LumoraForm";
+
+// Forms whose windows exist; the loop ends when the last one goes.
+size_t g_liveForms = 0;
+
+void (*g_endRoutine)() = nullptr;
+ULONG_PTR g_gdiplusToken = 0;
+
+std::unique_ptr<Control> CreateControl(HWND parent, const ControlSpec& c) {
+    switch (c.kind) {
+    case ControlKind::Label: return std::make_unique<Label>(parent, c.name, c.x, c.y, c.width, c.height, c.text);
+    case ControlKind::ProgressBar: return std::make_unique<ProgressBar>(parent, c.name, c.x, c.y, c.width, c.height);
+    case ControlKind::PictureBox: {
+        auto box = std::make_unique<PictureBox>(parent, c.name, c.x, c.y, c.width, c.height);
+        if (c.image) box->SetImage(c.image, c.imageSize);
+        return box;
+    }
+    case ControlKind::BrowserBox: return std::make_unique<BrowserBox>(parent, c.name, c.x, c.y, c.width, c.height);
+    }
+    return nullptr;
+}
+
+void RegisterFormClass() {
+    WNDCLASSA wc{};
+    if (GetClassInfoA(GetModuleHandleA(nullptr), kFormClass, &wc)) return;
+    wc.style = CS_DBLCLKS;
+    wc.lpfnWndProc = DefWindowProcA;  // replaced per window once its Form is attached
+    wc.hInstance = GetModuleHandleA(nullptr);
+    wc.hIcon = LoadIcon(nullptr, IDI_APPLICATION);
+    wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
+    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+    wc.lpszClassName = kFormClass;
+    RegisterClassA(&wc);
+}
+
+}  // namespace
+
+Form::Form(const FormSpec& spec) : spec_(spec) {}
+
+Form::~Form() = default;
+
+Form* Form::Load(const FormSpec& spec) {
+    RegisterFormClass();
+    HWND hwnd = CreateWindowExA(0, kFormClass, spec.caption, WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, spec.x,
+                                spec.y, spec.width, spec.height, nullptr, nullptr, GetModuleHandleA(nullptr),
+                                nullptr);
+    if (!hwnd) return nullptr;
+    Form* form = new Form(spec);  // deleted at WM_NCDESTROY of its window
+    form->hwnd_ = hwnd;
+    ++g_liveForms;
+    if (spec.instance) *spec.instance = form;
+    // Events start only once the controls exist: creating the window already sends WM_SIZE.
+    for (size_t i = 0; i < spec.controlCount; ++i)
+        if (auto control = CreateControl(hwnd, spec.controls[i])) form->controls_.push_back(std::move(control));
+    form->tray_.Attach(hwnd);
+    if (spec.menu) form->menu_.Build(hwnd, spec.menu, spec.menuCount);
+    SetWindowLongPtrA(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(form));
+    SetWindowLongPtrA(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Form::WindowProc));
+
+    if (spec.onSizeChanged) spec.onSizeChanged();  // the first size the window has
+    if (spec.onCreated) spec.onCreated();
+    if (!IsWindow(hwnd)) return nullptr;  // the handler closed it
+    ShowWindow(hwnd, SW_SHOWNORMAL);
+    UpdateWindow(hwnd);
+    return form;
+}
+
+Control* Form::Find(const std::string& name) const {
+    for (const auto& control : controls_)
+        if (control->name() == name) return control.get();
+    return nullptr;
+}
+
+void Form::SetVisible(bool visible) { ShowWindow(hwnd_, visible ? SW_SHOW : SW_HIDE); }
+
+bool Form::IsVisible() const { return IsWindowVisible(hwnd_) != FALSE; }
+
+void Form::SetAlwaysOnTop(bool onTop) {
+    SetWindowPos(hwnd_, onTop ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+}
+
+SIZE Form::ClientSize() const {
+    RECT r{};
+    GetClientRect(hwnd_, &r);
+    return SIZE{r.right - r.left, r.bottom - r.top};
+}
+
+void Form::Destroy() { DestroyWindow(hwnd_); }
+
+LRESULT CALLBACK Form::WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    auto* form = reinterpret_cast<Form*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
+    if (!form) return DefWindowProcA(hwnd, msg, wParam, lParam);
+    return form->Handle(msg, wParam, lParam);
+}
+
+LRESULT Form::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
+    switch (msg) {
+    case WM_SIZE:
+        if (spec_.onSizeChanged) spec_.onSizeChanged();
+        break;
+    case WM_CLOSE:
+        if (spec_.onCloseQuery && !spec_.onCloseQuery()) return 0;
+        DestroyWindow(hwnd_);
+        return 0;
+    case WM_COMMAND:
+        if (lParam == 0 && HIWORD(wParam) == 0 && menu_.RunCommand(LOWORD(wParam))) return 0;
+        break;
+    case TrayIcon::kCallbackMessage:
+        if (int kind = TrayIcon::KindOf(lParam); kind && spec_.onTrayEvent) spec_.onTrayEvent(kind);
+        return 0;
+    case WM_DESTROY:
+        tray_.Remove();
+        menu_.DetachFromWindow();
+        break;
+    case WM_NCDESTROY: {
+        HWND hwnd = hwnd_;
+        SetWindowLongPtrA(hwnd, GWLP_USERDATA, 0);
+        if (spec_.instance && *spec_.instance == this) *spec_.instance = nullptr;
+        delete this;
+        if (--g_liveForms == 0) PostQuitMessage(0);
+        return DefWindowProcA(hwnd, msg, wParam, lParam);
+    }
+    }
+    return DefWindowProcA(hwnd_, msg, wParam, lParam);
+}
+
+void InitializeRuntime() {
+    OleInitialize(nullptr);
+    INITCOMMONCONTROLSEX icc{sizeof icc, ICC_PROGRESS_CLASS | ICC_STANDARD_CLASSES};
+    InitCommonControlsEx(&icc);
+    Gdiplus::GdiplusStartupInput input;
+    Gdiplus::GdiplusStartup(&g_gdiplusToken, &input, nullptr);
+}
+
+void RegisterEndRoutine(void (*routine)()) { g_endRoutine = routine; }
+
+int RunMessageLoop() {
+    MSG msg;
+    int exitCode = 0;
+    if (g_liveForms > 0) {
+        while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
+            TranslateMessage(&msg);
+            DispatchMessageA(&msg);
+        }
+        exitCode = static_cast<int>(msg.wParam);
+    }
+    if (g_endRoutine) g_endRoutine();
+    if (g_gdiplusToken) Gdiplus::GdiplusShutdown(g_gdiplusToken);
+    OleUninitialize();
+    return exitCode;
+}
+
+void ProcessPendingMessages() {
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        if (msg.message == WM_QUIT) {  // leave it for the message loop
+            PostQuitMessage(static_cast<int>(msg.wParam));
+            return;
+        }
+        TranslateMessage(&msg);
+        DispatchMessageA(&msg);
+    }
+}
+
+}  // namespace platform

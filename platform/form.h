@@ -1,0 +1,86 @@
+// Forms: a top-level window and its controls made from a plain table, with the events that the
+// programs' handlers are bound to, and the application's message loop and end routine.
+#pragma once
+#include <windows.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/controls/menu.h"
+#include "platform/controls/tray_icon.h"
+
+namespace platform {
+
+class Control;
+class Form;
+
+enum class ControlKind { Label, ProgressBar, PictureBox, BrowserBox };
+
+struct ControlSpec {
+    ControlKind kind;
+    const char* name;
+    int x, y, width, height;  // in the window's client area
+    const char* text;
+    const unsigned char* image = nullptr;  // picture boxes: the image file's bytes
+    unsigned long imageSize = 0;
+};
+
+struct FormSpec {
+    const char* caption;
+    int x, y, width, height;  // the window on the screen
+    const ControlSpec* controls;
+    size_t controlCount;
+    const MenuItemSpec* menu;  // may be null
+    size_t menuCount;
+    // Events; any may be null.
+    void (*onCreated)();
+    void (*onSizeChanged)();
+    void (*onTrayEvent)(int kind);  // TrayIcon::kLeftUp, kLeftDoubleClick, kRightUp
+    bool (*onCloseQuery)();         // false keeps the window open
+    // The program's global for this form: set before the first event, cleared when the window
+    // has been destroyed.
+    Form** instance;
+};
+
+class Form {
+public:
+    // Creates the window and its controls, runs onCreated, then shows the window (unless the
+    // handler destroyed it). The form lives until its window is destroyed.
+    static Form* Load(const FormSpec& spec);
+
+    HWND hwnd() const { return hwnd_; }
+    Control* Find(const std::string& name) const;
+    template <typename T> T* Get(const std::string& name) const { return dynamic_cast<T*>(Find(name)); }
+
+    WindowMenu& menu() { return menu_; }
+    TrayIcon& trayIcon() { return tray_; }
+
+    void SetVisible(bool visible);
+    bool IsVisible() const;
+    void SetAlwaysOnTop(bool onTop);
+    SIZE ClientSize() const;
+    void Destroy();  // without asking onCloseQuery
+
+private:
+    explicit Form(const FormSpec& spec);
+    ~Form();
+    static LRESULT CALLBACK WindowProc(HWND, UINT, WPARAM, LPARAM);
+    LRESULT Handle(UINT, WPARAM, LPARAM);
+
+    const FormSpec& spec_;
+    HWND hwnd_ = nullptr;
+    std::vector<std::unique_ptr<Control>> controls_;
+    WindowMenu menu_;
+    TrayIcon tray_;
+};
+
+// Initialises COM, common controls and GDI+ for the runtime; call once first.
+void InitializeRuntime();
+void RegisterEndRoutine(void (*routine)());
+// Runs the message loop until the last form's window is destroyed, then the end routine.
+int RunMessageLoop();
+// Dispatches what is waiting in this thread's queue and returns.
+void ProcessPendingMessages();
+
+}  // namespace platform

@@ -1,0 +1,167 @@
+#include "tests/support/program_runner.h"
+
+#include <shellapi.h>
+
+#include <functional>
+#include <stdexcept>
+#include <vector>
+
+#include "lumora_test_settings.h"
+#include "platform/text.h"
+
+namespace testsupport {
+namespace {
+
+std::wstring Widen(const char* ansi) { return platform::WideFromAnsi(ansi); }
+
+void RemoveTree(const std::wstring& path) {
+    std::wstring from = path + L'\0';  // double-terminated list for SHFileOperation
+    SHFILEOPSTRUCTW op{};
+    op.wFunc = FO_DELETE;
+    op.pFrom = from.c_str();
+    op.fFlags = FOF_NOCONFIRMATION | FOF_NOERRORUI | FOF_SILENT;
+    SHFileOperationW(&op);
+}
+
+struct Search {
+    DWORD pid;
+    const wchar_t* windowClass;
+    const wchar_t* title;
+    HWND found = nullptr;
+};
+
+BOOL CALLBACK Visit(HWND hwnd, LPARAM context) {
+    auto* s = reinterpret_cast<Search*>(context);
+    DWORD pid = 0;
+    GetWindowThreadProcessId(hwnd, &pid);
+    if (pid != s->pid || !IsWindowVisible(hwnd)) return TRUE;
+    wchar_t cls[128] = {};
+    GetClassNameW(hwnd, cls, 128);
+    if (s->windowClass && wcscmp(cls, s->windowClass) != 0) return TRUE;
+    if (s->title && WindowText(hwnd) != s->title) return TRUE;
+    s->found = hwnd;
+    return FALSE;
+}
+
+HWND FindTopLevel(DWORD pid, const wchar_t* windowClass, const wchar_t* title) {
+    Search s{pid, windowClass, title};
+    EnumWindows(Visit, reinterpret_cast<LPARAM>(&s));
+    return s.found;
+}
+
+HWND WaitFor(DWORD timeoutMs, const std::function<HWND()>& find) {
+    DWORD began = GetTickCount();
+    for (;;) {
+        if (HWND hwnd = find()) return hwnd;
+        if (GetTickCount() - began > timeoutMs) return nullptr;
+        Sleep(50);
+    }
+}
+
+}  // namespace
+
+ProgramFolder::ProgramFolder(const std::wstring& name)
+    : path_(Widen(LUMORA_TEST_WORK_DIR) + L"\\" + name) {
+    RemoveTree(path_);
+    if (!CreateDirectoryW(path_.c_str(), nullptr)) throw std::runtime_error("cannot create program folder");
+}
+
+ProgramFolder::~ProgramFolder() { RemoveTree(path_); }
+
+void ProgramFolder::AddBuiltProgram(const std::wstring& builtName, const std::wstring& asName) {
+    for (const char* dir : {LUMORA_TEST_PROGRAM_DIR, LUMORA_TEST_TESTS_DIR}) {
+        std::wstring from = Widen(dir) + L"\\" + builtName;
+        if (CopyFileW(from.c_str(), File(asName).c_str(), FALSE)) return;
+    }
+    throw std::runtime_error("built program not found");
+}
+
+void ProgramFolder::AddStandIn(const std::wstring& asName) { AddBuiltProgram(L"standin.exe", asName); }
+
+bool ProgramFolder::Started(const std::wstring& standInName) const {
+    return Exists(standInName + L".started");
+}
+
+void ProgramFolder::WriteFile(const std::wstring& name, const std::string& bytes) const {
+    HANDLE file = CreateFileW(File(name).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE) throw std::runtime_error("cannot write test file");
+    DWORD written = 0;
+    ::WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+    CloseHandle(file);
+}
+
+std::string ProgramFolder::ReadFile(const std::wstring& name) const {
+    HANDLE file = CreateFileW(File(name).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                              OPEN_EXISTING, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return {};
+    std::string data;
+    char buffer[4096];
+    DWORD got = 0;
+    while (::ReadFile(file, buffer, sizeof buffer, &got, nullptr) && got) data.append(buffer, got);
+    CloseHandle(file);
+    return data;
+}
+
+bool ProgramFolder::Exists(const std::wstring& name) const {
+    return GetFileAttributesW(File(name).c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+RunningProgram::RunningProgram(const std::wstring& exePath) {
+    STARTUPINFOW si{};
+    si.cb = sizeof si;
+    std::wstring commandLine = L"\"" + exePath + L"\"";
+    std::wstring folder = exePath.substr(0, exePath.find_last_of(L'\\'));
+    if (!CreateProcessW(exePath.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                        folder.c_str(), &si, &process_))
+        throw std::runtime_error("cannot start program under test");
+    pid_ = process_.dwProcessId;
+}
+
+RunningProgram::~RunningProgram() {
+    if (Running()) {
+        TerminateProcess(process_.hProcess, 1);
+        WaitForSingleObject(process_.hProcess, 5000);
+    }
+    CloseHandle(process_.hThread);
+    CloseHandle(process_.hProcess);
+}
+
+bool RunningProgram::Running() const { return WaitForSingleObject(process_.hProcess, 0) == WAIT_TIMEOUT; }
+
+bool RunningProgram::WaitForExit(DWORD timeoutMs) const {
+    return WaitForSingleObject(process_.hProcess, timeoutMs) == WAIT_OBJECT_0;
+}
+
+HWND RunningProgram::WaitForWindow(const wchar_t* windowClass, DWORD timeoutMs) const {
+    return WaitFor(timeoutMs, [&] { return FindTopLevel(pid_, windowClass, nullptr); });
+}
+
+HWND RunningProgram::WaitForMessageBox(const wchar_t* title, DWORD timeoutMs) const {
+    return WaitFor(timeoutMs, [&] { return FindTopLevel(pid_, L"#32770", title); });
+}
+
+HWND RunningProgram::FindMessageBox() const { return FindTopLevel(pid_, L"#32770", nullptr); }
+
+void PressButton(HWND box, int buttonId) {
+    HWND button = GetDlgItem(box, buttonId);
+    if (button) PostMessageW(button, BM_CLICK, 0, 0);
+    else PostMessageW(box, WM_COMMAND, MAKEWPARAM(buttonId, BN_CLICKED), 0);
+}
+
+std::wstring WindowText(HWND hwnd) {
+    std::vector<wchar_t> buffer(static_cast<size_t>(GetWindowTextLengthW(hwnd)) + 1);
+    GetWindowTextW(hwnd, buffer.data(), static_cast<int>(buffer.size()));
+    return buffer.data();
+}
+
+std::wstring MessageBoxText(HWND box) {
+    std::wstring text;
+    for (HWND child = GetWindow(box, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        wchar_t cls[32] = {};
+        GetClassNameW(child, cls, 32);
+        if (_wcsicmp(cls, L"Static") == 0) text += WindowText(child);
+    }
+    return text;
+}
+
+}  // namespace testsupport
