@@ -14,6 +14,7 @@ namespace platform {
 namespace {
 
 const char kFormClass[] = "LumoraForm";
+constexpr UINT kRunPostedWork = WM_APP + 0x52;  // lParam: a heap-allocated std::function
 
 // Forms whose windows exist; the loop ends when the last one goes.
 size_t g_liveForms = 0;
@@ -102,6 +103,11 @@ SIZE Form::ClientSize() const {
 
 void Form::Destroy() { DestroyWindow(hwnd_); }
 
+void Form::Post(std::function<void()> work) {
+    auto* job = new std::function<void()>(std::move(work));
+    if (!PostMessageA(hwnd_, kRunPostedWork, 0, reinterpret_cast<LPARAM>(job))) delete job;
+}
+
 LRESULT CALLBACK Form::WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     auto* form = reinterpret_cast<Form*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
     if (!form) return DefWindowProcA(hwnd, msg, wParam, lParam);
@@ -123,12 +129,21 @@ LRESULT Form::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
     case TrayIcon::kCallbackMessage:
         if (int kind = TrayIcon::KindOf(lParam); kind && spec_.onTrayEvent) spec_.onTrayEvent(kind);
         return 0;
+    case kRunPostedWork: {
+        std::unique_ptr<std::function<void()>> job(reinterpret_cast<std::function<void()>*>(lParam));
+        (*job)();
+        return 0;
+    }
     case WM_DESTROY:
         tray_.Remove();
         menu_.DetachFromWindow();
         break;
     case WM_NCDESTROY: {
         HWND hwnd = hwnd_;
+        // Work posted but not yet run dies with the window.
+        MSG pending;
+        while (PeekMessageA(&pending, hwnd, kRunPostedWork, kRunPostedWork, PM_REMOVE))
+            delete reinterpret_cast<std::function<void()>*>(pending.lParam);
         SetWindowLongPtrA(hwnd, GWLP_USERDATA, 0);
         if (spec_.instance && *spec_.instance == this) *spec_.instance = nullptr;
         delete this;

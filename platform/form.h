@@ -3,6 +3,7 @@
 #pragma once
 #include <windows.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -61,6 +62,8 @@ public:
     void SetAlwaysOnTop(bool onTop);
     SIZE ClientSize() const;
     void Destroy();  // without asking onCloseQuery
+    // Runs work on the window's thread, from any thread; dropped if the window goes first.
+    void Post(std::function<void()> work);
 
 private:
     explicit Form(const FormSpec& spec);
