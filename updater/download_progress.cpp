@@ -1,0 +1,18 @@
+#include "updater/download_progress.h"
+
+#include <cmath>
+
+namespace pirvex {
+
+int DownloadPercent(int64_t doneLength, int64_t packageSize) {
+    // Dividing by a size of 0 or -1 would give no number at all to show.
+    if (packageSize <= 0) return 0;
+    return static_cast<int>(std::floor(static_cast<double>(doneLength) / static_cast<double>(packageSize) * 100.0));
+}
+
+std::string SpeedText(int64_t speedFigure) {
+    auto hundreds = static_cast<int64_t>(std::floor(static_cast<double>(speedFigure) / 100.0));
+    return "下载速度" + std::to_string(hundreds) + "kb/秒";
+}
+
+}  // namespace pirvex

@@ -1,0 +1,31 @@
+// Pirvex: start and end of the updater.
+#include <windows.h>
+
+#include "platform/download/download.h"
+#include "platform/form.h"
+#include "skin/lifecycle.h"
+#include "updater/updater_state.h"
+#include "updater/updater_window.h"
+
+namespace {
+
+void EndUpdater() {
+    pirvex::StopHandlingEvents();
+    platform::DownloadHandle task = pirvex::State().taskHandle;
+    pirvex::ReleaseUpdaterState();
+    platform::StopDownload(task);  // a download still running ends with the program
+    skin::DestroySkinObject();
+    skin::StopSkinEngine();
+}
+
+}  // namespace
+
+int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
+    platform::InitializeRuntime();
+    pirvex::CreateUpdaterState();
+    skin::StartSkinEngine(skin::StartPhase::Objects);
+    platform::RegisterEndRoutine(EndUpdater);
+    skin::StartSkinEngine(skin::StartPhase::Resources);
+    pirvex::LoadUpdaterWindow();
+    return platform::RunMessageLoop();
+}

@@ -1,0 +1,23 @@
+// The updater's state, created at start and released by the end routine.
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "common/manifest.h"
+#include "platform/download/download.h"
+
+namespace pirvex {
+
+struct UpdaterState {
+    common::Manifest manifest;                // manifestText and manifestFields
+    std::string packagePath;                  // where the update package is saved
+    platform::DownloadTask task;              // the component's defaults until the task is set up
+    platform::DownloadHandle taskHandle = 0;  // 0 until a task is added
+    int64_t packageSize = 0;                  // read from disk at each progress notification
+};
+
+UpdaterState& State();
+void CreateUpdaterState();
+void ReleaseUpdaterState();
+
+}  // namespace pirvex

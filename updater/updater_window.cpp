@@ -1,0 +1,162 @@
+#include "updater/updater_window.h"
+
+#include "common/version_record.h"
+#include "lumora_settings.h"
+#include "platform/controls/label.h"
+#include "platform/controls/message_box.h"
+#include "platform/controls/progress_bar.h"
+#include "platform/files.h"
+#include "platform/process.h"
+#include "platform/trust.h"
+#include "platform/zip/zip.h"
+#include "updater/download_progress.h"
+#include "updater/updater_state.h"
+#include "updater/window_gate.h"
+
+namespace pirvex {
+namespace {
+
+using platform::ControlKind;
+using platform::Label;
+using platform::ProgressBar;
+
+const char kMainProgramName[] = "Lumora影视.exe";
+const char kPackageName[] = "Lumora影视升级程序.exe";
+const char kUpdateFolderName[] = "update";
+constexpr int kDownloadConnections = 5;
+
+const char kSpeedLabel[] = "标签3";
+const char kPercentLabel[] = "标签1";
+const char kDownloadBar[] = "多功能条_下载";
+const char kExtractionBar[] = "多功能条_解压";
+
+const platform::ControlSpec kControls[] = {
+    {ControlKind::Label, kSpeedLabel, 24, 8, 120, 16, "下载速度"},
+    {ControlKind::Label, kPercentLabel, 276, 8, 32, 16, ""},
+    {ControlKind::Label, "标签2", 312, 8, 24, 16, "%"},
+    {ControlKind::ProgressBar, kDownloadBar, 24, 24, 336, 24, nullptr},
+    {ControlKind::Label, "标签4", 24, 64, 64, 16, "解压进度"},
+    {ControlKind::ProgressBar, kExtractionBar, 24, 80, 336, 16, nullptr},
+};
+
+platform::Form* g_updaterWindow = nullptr;
+WindowGate g_gate;
+
+bool OnUpdaterClosing() {
+    g_gate.Cut();
+    return true;
+}
+
+const platform::FormSpec kUpdaterForm = {
+    "Lumora影视正在更新，请稍等..", 50, 50, 380, 153,
+    kControls, sizeof kControls / sizeof kControls[0],
+    nullptr, 0,
+    OnUpdaterCreated, nullptr, nullptr, OnUpdaterClosing,
+    &g_updaterWindow,
+};
+
+std::string UpdateFolder() { return platform::ProgramFolder() + "\\" + kUpdateFolderName; }
+std::string NewProgramPath() { return UpdateFolder() + "\\" + kMainProgramName; }
+
+void CloseUpdaterWindow() {
+    g_gate.Cut();
+    if (g_updaterWindow) g_updaterWindow->Destroy();
+}
+
+struct DownloadReadout {
+    std::string percent;
+    std::string speed;
+    int barPosition;
+};
+
+void ShowDownloadReadout(const DownloadReadout& readout) {
+    auto* bar = g_updaterWindow->Get<ProgressBar>(kDownloadBar);
+    bar->SetVisible(true);
+    g_updaterWindow->Get<Label>(kPercentLabel)->SetText(readout.percent);
+    g_updaterWindow->Get<Label>(kSpeedLabel)->SetText(readout.speed);
+    bar->SetPosition(readout.barPosition);
+}
+
+void OnBlockWritten(platform::DownloadHandle task) {
+    UpdaterState& state = State();
+    // The component makes the file at its full length first, so its size is the package's.
+    state.packageSize = platform::FileSize(state.packagePath);
+    DownloadReadout readout;
+    readout.percent = std::to_string(DownloadPercent(platform::GetDoneLength(task), state.packageSize));
+    readout.speed = SpeedText(platform::GetSpeedFigure(task));
+    readout.barPosition = DownloadPercent(platform::GetDoneLength(task), state.packageSize);
+    g_gate.Post([readout] { ShowDownloadReadout(readout); });
+}
+
+void ReportRefusedSignature() {
+    platform::ShowMessage(g_updaterWindow->hwnd(), "新版Lumora影视.exe未通过数字签名校验，更新已停止。");
+}
+
+void FinishUpdate() {
+    UpdaterState& state = State();
+    platform::ShowMessage(g_updaterWindow->hwnd(), "更新包下载完成!");
+    if (platform::DeleteFileAt(state.packagePath)) {
+        platform::ProcessPendingMessages();
+        common::WriteVersionRecord(common::Field(state.manifest, 2));
+    }
+    platform::RunProgram(platform::QuotedPath(NewProgramPath()));
+    CloseUpdaterWindow();
+}
+
+// Runs on the component's thread, so the window keeps answering while the archive unpacks.
+void OnDownloadEnded() {
+    int result = platform::ExtractArchive(State().packagePath, UpdateFolder(), [](int percent) {
+        g_gate.Post([percent] { OnExtractProgress(percent); });
+    });
+    if (result != platform::kExtractSucceeded) return;
+    // Whatever the package holds is started only when its maker is the one we trust.
+    if (!platform::VerifyPublisherSignature(NewProgramPath(), PIRVEX_PUBLISHER)) {
+        g_gate.Post(ReportRefusedSignature);
+        return;
+    }
+    g_gate.Post(FinishUpdate);
+}
+
+}  // namespace
+
+platform::Form* LoadUpdaterWindow() { return platform::Form::Load(kUpdaterForm); }
+
+void OnUpdaterCreated() {
+    UpdaterState& state = State();
+    platform::TerminateProcessByName(kMainProgramName);
+    common::FetchManifest(LUMORA_PORTAL_URL, state.manifest);
+    // The package address is field 3: a manifest too short to name it counts as none.
+    if (!common::HasField(state.manifest, 3)) return;
+    state.packagePath = platform::ProgramFolder() + "\\" + kPackageName;
+    // A leftover that stays would be extracted in place of the new download (which the component
+    // saves under another name) and recorded as the new version: better not to update at all.
+    if (platform::FileExists(state.packagePath) && !platform::DeleteFileAt(state.packagePath)) return;
+    state.task.kind = platform::kDownloadKind;
+    state.task.url = common::Field(state.manifest, 3);
+    state.task.connections = kDownloadConnections;
+    state.task.savePath = state.packagePath;
+    state.task.onEvent = OnDownloadEvent;
+    g_gate.Open(g_updaterWindow);
+    platform::AddDownloadTask(state.taskHandle, state.task);
+}
+
+void OnDownloadEvent(int code, intptr_t, intptr_t, intptr_t, platform::DownloadHandle task) {
+    GateVisit visit(g_gate);
+    if (!visit.admitted()) return;  // the program is ending and its state may be gone
+    switch (code) {
+    case platform::kDownloadBlockWritten: OnBlockWritten(task); break;
+    case platform::kDownloadEnded: OnDownloadEnded(); break;
+    case platform::kDownloadFailed: platform::DeleteFileAt(State().packagePath); break;
+    default: break;
+    }
+}
+
+void OnExtractProgress(int percent) {
+    auto* bar = g_updaterWindow->Get<ProgressBar>(kExtractionBar);
+    bar->SetVisible(true);
+    bar->SetPosition(percent);
+}
+
+void StopHandlingEvents() { g_gate.Close(); }
+
+}  // namespace pirvex
