@@ -49,12 +49,12 @@ HWND FindTopLevel(DWORD pid, const wchar_t* windowClass, const wchar_t* title) {
     return s.found;
 }
 
-HWND WaitFor(DWORD timeoutMs, const std::function<HWND()>& find) {
+HWND WaitFor(DWORD timeoutMs, const std::function<HWND()>& find, DWORD pollMs = 50) {
     DWORD began = GetTickCount();
     for (;;) {
         if (HWND hwnd = find()) return hwnd;
         if (GetTickCount() - began > timeoutMs) return nullptr;
-        Sleep(50);
+        Sleep(pollMs);
     }
 }
 
@@ -106,10 +106,11 @@ bool ProgramFolder::Exists(const std::wstring& name) const {
     return GetFileAttributesW(File(name).c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
-RunningProgram::RunningProgram(const std::wstring& exePath) {
+RunningProgram::RunningProgram(const std::wstring& exePath, const std::wstring& arguments) {
     STARTUPINFOW si{};
     si.cb = sizeof si;
     std::wstring commandLine = L"\"" + exePath + L"\"";
+    if (!arguments.empty()) commandLine += L" " + arguments;
     std::wstring folder = exePath.substr(0, exePath.find_last_of(L'\\'));
     if (!CreateProcessW(exePath.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
                         folder.c_str(), &si, &process_))
@@ -132,8 +133,14 @@ bool RunningProgram::WaitForExit(DWORD timeoutMs) const {
     return WaitForSingleObject(process_.hProcess, timeoutMs) == WAIT_OBJECT_0;
 }
 
-HWND RunningProgram::WaitForWindow(const wchar_t* windowClass, DWORD timeoutMs) const {
-    return WaitFor(timeoutMs, [&] { return FindTopLevel(pid_, windowClass, nullptr); });
+DWORD RunningProgram::ExitCode() const {
+    DWORD code = STILL_ACTIVE;
+    GetExitCodeProcess(process_.hProcess, &code);
+    return code;
+}
+
+HWND RunningProgram::WaitForWindow(const wchar_t* windowClass, DWORD timeoutMs, DWORD pollMs) const {
+    return WaitFor(timeoutMs, [&] { return FindTopLevel(pid_, windowClass, nullptr); }, pollMs);
 }
 
 HWND RunningProgram::WaitForMessageBox(const wchar_t* title, DWORD timeoutMs) const {

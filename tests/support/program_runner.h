@@ -29,13 +29,15 @@ private:
 
 class RunningProgram {
 public:
-    explicit RunningProgram(const std::wstring& exePath);
+    // Started with `arguments` after its quoted path, in its own folder.
+    explicit RunningProgram(const std::wstring& exePath, const std::wstring& arguments = L"");
     ~RunningProgram();  // ends the program if it still runs
     DWORD pid() const { return pid_; }
     bool Running() const;
     bool WaitForExit(DWORD timeoutMs) const;
+    DWORD ExitCode() const;  // STILL_ACTIVE while it runs
     // The program's first visible top-level window of the given class (any when null), waited for.
-    HWND WaitForWindow(const wchar_t* windowClass, DWORD timeoutMs) const;
+    HWND WaitForWindow(const wchar_t* windowClass, DWORD timeoutMs, DWORD pollMs = 50) const;
     // A visible message box of the program with this title, waited for.
     HWND WaitForMessageBox(const wchar_t* title, DWORD timeoutMs) const;
     HWND FindMessageBox() const;  // any visible message box of the program, or null
