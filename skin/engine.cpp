@@ -1,7 +1,9 @@
 #include "skin/engine.h"
 
 #include "platform/handles.h"
+#include "skin/children.h"
 #include "skin/colors_fonts.h"
+#include "skin/paint_frame.h"
 #include "skin/properties.h"
 #include "skin/screen_dc.h"
 #include "skin/state.h"
@@ -43,11 +45,8 @@ COLORREF SkinEngine::GetAverageColor(GpImage* image) {
         pixel.reset(CreateCompatibleBitmap(screen.get(), 1, 1));
     }
     platform::SelectGuard selected(memory.get(), pixel.get());
-    GpGraphics* rawGraphics = nullptr;
-    if (gdip::GdipCreateFromHDC(memory.get(), &rawGraphics) == Gdiplus::Ok) {
-        OwnedGraphics graphics(rawGraphics);
+    if (OwnedGraphics graphics = GraphicsFromDC(memory.get()))
         gdip::GdipDrawImageRect(graphics.get(), image, 0, 0, 1, 1);
-    }
     return GetPixel(memory.get(), 0, 0);
 }
 
@@ -64,12 +63,17 @@ bool SkinEngine::AttachWindow(HWND, const AttachSettings&) {
 }
 
 void SkinEngine::EnableChildSkinning() {
-    // arrives with the child-control skinning
+    EngineState& engine = *Engine();
+    engine.ChildSkinningEnabled = true;
+    for (const auto& record : engine.windowList) {
+        SkinChildren(record->hwnd);
+        if (IsWindowVisible(record->hwnd)) InvalidateRect(record->hwnd, nullptr, TRUE);
+    }
 }
 
 void SkinEngine::RepaintAll() {
     for (const auto& record : Engine()->windowList) {
-        // The forced rebuild of the frame caches joins here with the frame painter.
+        PaintFrame(record->hwnd, 1);
         InvalidateRect(record->hwnd, nullptr, TRUE);
     }
 }
@@ -103,8 +107,15 @@ void SkinEngine::SetMainMenuClickHandler(HWND window, Procedure procedure) {
     SetWindowValue(window, Velkin_Event_MainMenuClick, reinterpret_cast<intptr_t>(procedure));
 }
 
-bool SkinEngine::EnableResize(HWND, std::optional<int>, std::optional<int>) {
-    return false;  // arrives with the frame work (frame painting)
+bool SkinEngine::EnableResize(HWND window, std::optional<int> minWidth,
+                              std::optional<int> minHeight) {
+    if (!LookupWindowRecord(window)) return false;
+    SetWindowValue(window, Velkin_bSizeBox, 1);
+    SetWindowValue(window, Velkin_MinWidth, minWidth.value_or(150));
+    SetWindowValue(window, Velkin_MinHeight, minHeight.value_or(100));
+    ChangeWindowStyle(window, 0, WS_THICKFRAME);
+    PaintFrame(window, 1);  // the size grip appears
+    return true;
 }
 
 void SkinEngine::SetFaceColor(COLORREF colour) {

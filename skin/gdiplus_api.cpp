@@ -11,4 +11,10 @@ GdiplusSession::~GdiplusSession() {
     if (token_) Gdiplus::GdiplusShutdown(token_);
 }
 
+OwnedGraphics GraphicsFromDC(HDC dc) {
+    GpGraphics* graphics = nullptr;
+    if (gdip::GdipCreateFromHDC(dc, &graphics) != Gdiplus::Ok) return OwnedGraphics();
+    return OwnedGraphics(graphics);
+}
+
 }  // namespace skin

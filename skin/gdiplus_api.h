@@ -39,6 +39,9 @@ using OwnedStringFormat =
 using OwnedGraphics =
     platform::Owned<GpGraphics*, GdipTraits<GpGraphics, GpGraphics, gdip::GdipDeleteGraphics>>;
 
+// A Graphics drawing straight onto `dc`; empty when GDI+ made none.
+OwnedGraphics GraphicsFromDC(HDC dc);
+
 // GDI+ from startup (version 1, no hooks) to shutdown; the library counts sessions, so
 // several may be open in one process.
 class GdiplusSession {

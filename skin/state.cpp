@@ -1,6 +1,7 @@
 #include "skin/state.h"
 
 #include "skin/engine.h"
+#include "skin/frame_surfaces.h"
 #include "skin/properties.h"
 
 namespace skin {
@@ -24,6 +25,8 @@ int32_t AppendWindowRecord(std::unique_ptr<WindowRecord> record) {
 }
 
 bool RemoveWindowRecord(HWND window) {
+    // Only a destroyed window loses its record; its drawing surfaces go with it.
+    ReleaseFrameSurfaces(window);
     EngineState* engine = Engine();
     if (!engine || !engine->windowList.RemoveFirst(window)) return false;
     // A stale index would make the window look up another window's record.

@@ -37,11 +37,17 @@ size_t RowBytes(int width, int bits) { return size_t((width * bits + 31) / 32 * 
 }  // namespace
 
 std::string SolidBmp(int width, int height, COLORREF colour, int bitsPerPixel) {
+    return PatternBmp(width, height, [colour](int, int) { return colour; }, bitsPerPixel);
+}
+
+std::string PatternBmp(int width, int height, const std::function<COLORREF(int, int)>& colourAt,
+                       int bitsPerPixel) {
     const size_t row = RowBytes(width, bitsPerPixel);
     std::string pixels;
-    for (int y = 0; y < height; ++y) {
+    for (int y = height - 1; y >= 0; --y) {  // bottom-up
         std::string line;
         for (int x = 0; x < width; ++x) {
+            const COLORREF colour = colourAt(x, y);
             line += {char(GetBValue(colour)), char(GetGValue(colour)), char(GetRValue(colour))};
             if (bitsPerPixel == 32) line.push_back(char(0xFF));
         }

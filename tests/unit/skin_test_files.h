@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "skin/gdiplus_api.h"
@@ -11,6 +12,10 @@ namespace skintest {
 
 // A bottom-up BI_RGB .bmp of one colour (COLORREF) at 24 or 32 bits per pixel.
 std::string SolidBmp(int width, int height, COLORREF colour, int bitsPerPixel = 24);
+
+// The same with each pixel's colour given by `colourAt`(x, y), y counted from the top.
+std::string PatternBmp(int width, int height, const std::function<COLORREF(int, int)>& colourAt,
+                       int bitsPerPixel = 24);
 
 // An 8-bit .bmp with a two-entry palette whose pixels all use entry 1 (`colour`); the pixel
 // data starts `gap` bytes after the palette, as the file header says.

@@ -1,0 +1,25 @@
+// The two off-screen surfaces of a frame window, kept in its window properties: the cache
+// (`VelkinCacheDC`, the finished picture) and the back surface (`VelkinBackDC`, the picture
+// before caption and items, against which one item is repainted alone).
+#pragma once
+#include <windows.h>
+
+namespace skin {
+
+struct FrameSurfaces {
+    HDC cache = nullptr;
+    HDC back = nullptr;
+};
+
+// Null DCs before the window's first composition and after its surfaces were released.
+FrameSurfaces GetFrameSurfaces(HWND window);
+
+// Makes the two DCs on first use (from `windowDC`), and gives both a new bitmap of
+// `width` x `height` in the window DC's format, deleting the previous pair.
+FrameSurfaces RenewFrameSurfaces(HWND window, HDC windowDC, int width, int height);
+
+// Deletes both DCs and bitmaps and zeroes their properties; a destroyed window's surfaces go
+// with it. Safe to call on a window that has none.
+void ReleaseFrameSurfaces(HWND window);
+
+}  // namespace skin
