@@ -16,7 +16,17 @@ void DrawPass(GpGraphics* graphics, const std::wstring& text, GpFont* font, int 
               int width, int height, GpStringFormat* format, GpSolidFill* brush) {
     const Gdiplus::RectF layout(static_cast<float>(x), static_cast<float>(y),
                                 static_cast<float>(width), static_cast<float>(height));
+    const bool boxed = width > 0 && height > 0;
+    // Text laid out in a box stays inside it; not every GDI+ clips there by itself, and a label
+    // spilling out of its item would outlive the item's repaints.
+    Gdiplus::GraphicsState saved = 0;
+    if (boxed) {
+        gdip::GdipSaveGraphics(graphics, &saved);
+        gdip::GdipSetClipRect(graphics, layout.X, layout.Y, layout.Width, layout.Height,
+                              Gdiplus::CombineModeIntersect);
+    }
     gdip::GdipDrawString(graphics, text.c_str(), -1, font, &layout, format, brush);
+    if (boxed) gdip::GdipRestoreGraphics(graphics, saved);
 }
 
 }  // namespace

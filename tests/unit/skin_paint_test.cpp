@@ -570,6 +570,32 @@ TEST_F(DrawItemTest, HaloTextIsSixSideShiftedHalosAndTheTextOnTop) {
     EXPECT_GT(wrongWithEight, 4);  // the test tells the two apart
 }
 
+TEST_F(DrawItemTest, HaloTextInABoxStaysInTheBox) {
+    // Too long for one line of a 60 x 16 box: wrapped lines must not show outside it (the halo
+    // passes, shifted by one pixel, may reach one pixel beyond).
+    struct Case {
+        int width, height;
+        bool clipped;
+    } cases[] = {{60, 16, true}, {0, 0, false}};
+    for (const Case& c : cases) {
+        skintest::PixelCanvas canvas(200, 80, kGround);
+        {
+            const OwnedGraphics graphics = GraphicsFromDC(canvas.dc());
+            DrawHaloText(graphics.get(), "Lumora首页 Lumora首页", engine->resources.ItemFont.get(), 20, 30,
+                         c.width, c.height, engine->resources.CenterFormat.get());
+        }
+        int outside = 0, inside = 0;
+        for (int y = 0; y < 80; ++y)
+            for (int x = 0; x < 200; ++x) {
+                if (canvas.At(x, y) == kGround) continue;
+                const bool inBox = x >= 19 && x <= 20 + 60 && y >= 29 && y <= 30 + 16;
+                ++(inBox ? inside : outside);
+            }
+        EXPECT_GT(inside, 20);
+        EXPECT_EQ(outside == 0, c.clipped) << outside;
+    }
+}
+
 TEST_F(PaintFrameTest, RedrawItemRepaintsOneCellFromTheBackSurface) {
     HWND window = PaintedFrame(skintest::FrameSetup().Shown());
     UpdateWindow(window);
