@@ -1,0 +1,128 @@
+// Frame painting costs in one run, as medians: a forced composition at 800 x 600 and
+// 1920 x 1080, one full-window BitBlt of the same size (the reference), composition plus that
+// present, a hover repaint of one toolbar item, and a WM_PAINT served from the cache.
+// paint_bench [RUNS]; run through bench/paint-bench, which gives it a screen big enough.
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <vector>
+
+#include "skin/file_images.h"
+#include "skin/embedded_images.h"
+#include "skin/frame_surfaces.h"
+#include "skin/lifecycle.h"
+#include "skin/paint_frame.h"
+#include "skin/redraw_item.h"
+#include "skin/state.h"
+#include "tests/support/skinned_frame.h"
+
+using namespace skin;
+
+namespace {
+
+double NowMs() {
+    static const double frequency = [] {
+        LARGE_INTEGER f;
+        QueryPerformanceFrequency(&f);
+        return static_cast<double>(f.QuadPart);
+    }();
+    LARGE_INTEGER now;
+    QueryPerformanceCounter(&now);
+    return static_cast<double>(now.QuadPart) * 1000.0 / frequency;
+}
+
+// Each run ends with GdiFlush so that queued drawing is paid for inside the run.
+double MedianMs(int runs, const std::function<void()>& work) {
+    work();  // warm-up
+    std::vector<double> times;
+    for (int i = 0; i < runs; ++i) {
+        const double start = NowMs();
+        work();
+        GdiFlush();
+        times.push_back(NowMs() - start);
+    }
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+struct Figures {
+    int width, height;
+    double compose, blit, composeAndPresent, hover, paint;
+};
+
+void PumpMessages() {
+    MSG message;
+    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&message);
+}
+
+Figures Measure(int width, int height, int runs, HICON icon) {
+    skintest::FrameSetup setup;
+    setup.width = width;
+    setup.height = height;
+    setup.caption = "Lumora影视";
+    setup.visible = true;
+    HWND frame = skintest::CreateSkinnedFrame(setup);
+    int item = 0;
+    for (int i = 0; i < 12; ++i) item = skintest::AddStandInToolbarItem(frame, "在线电视", icon);
+    WindowRecord& record = *LookupWindowRecord(frame);
+    record.item(record.statusItem)->text = "Lumora影视：为你提供方便";
+    PaintFrame(frame, 1);
+    UpdateWindow(frame);
+    PumpMessages();
+
+    Figures f{width, height, 0, 0, 0, 0, 0};
+    const HDC cache = GetFrameSurfaces(frame).cache;
+    const HDC screen = GetDC(frame);
+    f.compose = MedianMs(runs, [&] { PaintFrame(frame, 1); });
+    f.blit = MedianMs(runs, [&] { BitBlt(screen, 0, 0, width, height, cache, 0, 0, SRCCOPY); });
+    f.composeAndPresent = MedianMs(runs, [&] {
+        PaintFrame(frame, 1);
+        BitBlt(screen, 0, 0, width, height, GetFrameSurfaces(frame).cache, 0, 0, SRCCOPY);
+    });
+    SkinItem& hovered = *record.item(item);
+    f.hover = MedianMs(runs * 4, [&] {
+        hovered.hover = !hovered.hover;
+        RedrawItem(frame, item);
+    });
+    f.paint = MedianMs(runs, [&] {
+        InvalidateRect(frame, nullptr, FALSE);
+        UpdateWindow(frame);
+    });
+    ReleaseDC(frame, screen);
+    DestroyWindow(frame);
+    return f;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const int runs = argc > 1 ? std::max(3, std::atoi(argv[1])) : 25;
+    StartSkinEngine(StartPhase::Objects);
+    StartSkinEngine(StartPhase::Resources);
+    const platform::UniqueIcon icon = IconFromIcoBytes(DefaultItemIco(), 0);
+    const Figures sizes[] = {Measure(800, 600, runs, icon.get()), Measure(1920, 1080, runs, icon.get())};
+    std::printf("paint_bench: medians of %d runs, milliseconds\n", runs);
+    std::printf("%-10s %9s %9s %16s %10s %9s\n", "size", "compose", "BitBlt", "compose+present",
+                "hover", "WM_PAINT");
+    for (const Figures& f : sizes) {
+        char size[16];
+        std::snprintf(size, sizeof size, "%dx%d", f.width, f.height);
+        std::printf("%-10s %9.3f %9.3f %16.3f %10.3f %9.3f\n", size, f.compose, f.blit,
+                    f.composeAndPresent, f.hover, f.paint);
+    }
+    for (const Figures& f : sizes)
+        std::printf("%dx%d ratios to one full-window BitBlt: compose %.1f, hover %.2f, WM_PAINT %.2f;"
+                    " hover / compose %.4f\n",
+                    f.width, f.height, f.compose / f.blit, f.hover / f.blit, f.paint / f.blit,
+                    f.hover / f.compose);
+    const Figures& big = sizes[1];
+    std::printf("goal hover <= 5%% of compose at 1920x1080: %.2f%% %s\n", 100 * big.hover / big.compose,
+                big.hover <= 0.05 * big.compose ? "met" : "MISSED");
+    std::printf("goal compose+present <= 16 ms at 1920x1080: %.3f ms %s\n", big.composeAndPresent,
+                big.composeAndPresent <= 16 ? "met" : "MISSED");
+    StopSkinEngine();
+    return 0;
+}
