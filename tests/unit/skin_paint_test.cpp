@@ -10,7 +10,6 @@
 #include <memory>
 #include <vector>
 
-#include "skin/colors_fonts.h"
 #include "skin/draw_item.h"
 #include "skin/engine.h"
 #include "skin/file_images.h"
@@ -35,7 +34,6 @@ namespace {
 
 constexpr COLORREF kTheme = 0xD2B30E;
 constexpr COLORREF kBlack = RGB(0, 0, 0);
-constexpr COLORREF kWhite = RGB(255, 255, 255);
 constexpr int kOutlineAlpha = 150;
 constexpr int kTolerance = 3;
 
@@ -402,6 +400,21 @@ TEST_F(PaintFrameTest, NotAWindowIsLeftAlone) {
     EraseFromCache(nullptr, nullptr);
     RepaintSideBorders(nullptr);
     EXPECT_EQ(GetWindowValue(nullptr, VelkinCacheDC), 0);
+}
+
+TEST_F(PaintFrameTest, FramesSmallerThanTheirBandsAreComposedWithoutHarm) {
+    // The minimum tracking size is 150 x 100, less than banner and status strip need.
+    for (SIZE size : {SIZE{150, 100}, SIZE{10, 10}, SIZE{1, 1}}) {
+        skintest::FrameSetup setup;
+        setup.width = size.cx;
+        setup.height = size.cy;
+        HWND window = PaintedFrame(setup);
+        ASSERT_NE(Cache(window), nullptr) << size.cx;
+        EXPECT_EQ(GetWindowValue(window, Velkin_nWidth), size.cx);
+        EXPECT_EQ(Item(window, 1).rect.left, size.cx - 45);
+        EXPECT_EQ(Item(window, 7).width, size.cx - 20);
+        DestroyWindow(window);
+    }
 }
 
 namespace {
