@@ -127,3 +127,26 @@ TEST_F(MainProgram, ANewerVersionAnsweredYesStartsTheUpdaterWithoutWaiting) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MainProgram, ClosingAsksFirstAndNoKeepsItRunning) {
+    PortalKnobs(R"({"refuse":true})");
+    HWND window = Start();
+    ASSERT_TRUE(window);
+    PostMessageW(window, WM_CLOSE, 0, 0);
+    HWND question = program->WaitForMessageBox(L"信息：", 3000);
+    ASSERT_TRUE(question);
+    EXPECT_EQ(MessageBoxText(question).rfind(L"是否真的要关闭Lumora影视V3.18", 0), 0u);
+    PressButton(question, IDNO);
+    EXPECT_FALSE(program->WaitForExit(1000));
+    EXPECT_TRUE(IsWindow(window));
+
+    PostMessageW(window, WM_CLOSE, 0, 0);
+    question = program->WaitForMessageBox(L"信息：", 3000);
+    ASSERT_TRUE(question);
+    PressButton(question, IDYES);
+    EXPECT_TRUE(program->WaitForExit(5000)) << "Yes ends the program";
+}
+
+}  // namespace

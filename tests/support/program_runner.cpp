@@ -60,10 +60,17 @@ HWND WaitFor(DWORD timeoutMs, const std::function<HWND()>& find, DWORD pollMs = 
 
 }  // namespace
 
-ProgramFolder::ProgramFolder(const std::wstring& name)
-    : path_(Widen(LUMORA_TEST_WORK_DIR) + L"\\" + name) {
-    RemoveTree(path_);
-    if (!CreateDirectoryW(path_.c_str(), nullptr)) throw std::runtime_error("cannot create program folder");
+ProgramFolder::ProgramFolder(const std::wstring& name) {
+    // A new name each time: a program that just ended may still hold its old folder for a moment.
+    static unsigned serial = 0;
+    std::wstring base = Widen(LUMORA_TEST_WORK_DIR) + L"\\" + name + L"-" +
+                        std::to_wstring(GetCurrentProcessId()) + L"-";
+    do {
+        path_ = base + std::to_wstring(++serial);
+        RemoveTree(path_);
+    } while (!CreateDirectoryW(path_.c_str(), nullptr) && serial < 1000);
+    if (GetFileAttributesW(path_.c_str()) == INVALID_FILE_ATTRIBUTES)
+        throw std::runtime_error("cannot create program folder");
 }
 
 ProgramFolder::~ProgramFolder() { RemoveTree(path_); }
