@@ -8,17 +8,10 @@
 #include <mutex>
 #include <thread>
 
-#include "handles.h"
+#include "platform/internet_handle.h"
 
 namespace platform {
 namespace {
-
-struct InternetHandleTraits {
-    static HINTERNET invalid() { return nullptr; }
-    static bool valid(HINTERNET h) { return h != nullptr; }
-    static void close(HINTERNET h) { InternetCloseHandle(h); }
-};
-using UniqueInternet = Owned<HINTERNET, InternetHandleTraits>;
 
 HttpResult Fetch(const std::string& url, unsigned timeoutMs) {
     HttpResult result;

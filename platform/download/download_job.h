@@ -11,7 +11,7 @@
 
 #include "download.h"
 #include "fetch_range.h"
-#include "internet_handle.h"
+#include "platform/internet_handle.h"
 #include "internet_source.h"
 #include "save_file.h"
 

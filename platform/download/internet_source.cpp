@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "content_range.h"
-#include "internet_handle.h"
+#include "platform/internet_handle.h"
 
 namespace platform::download {
 namespace {
