@@ -9,34 +9,25 @@
 #include <thread>
 
 #include "platform/internet_handle.h"
+#include "platform/web_address.h"
 
 namespace platform {
 namespace {
 
 HttpResult Fetch(const std::string& url, unsigned timeoutMs) {
     HttpResult result;
-    char host[256] = {}, path[2048] = {}, extra[2048] = {};
-    URL_COMPONENTSA parts{};
-    parts.dwStructSize = sizeof parts;
-    parts.lpszHostName = host;
-    parts.dwHostNameLength = sizeof host;
-    parts.lpszUrlPath = path;
-    parts.dwUrlPathLength = sizeof path;
-    parts.lpszExtraInfo = extra;
-    parts.dwExtraInfoLength = sizeof extra;
-    if (!InternetCrackUrlA(url.c_str(), 0, 0, &parts)) return result;
-    if (parts.nScheme != INTERNET_SCHEME_HTTP && parts.nScheme != INTERNET_SCHEME_HTTPS) return result;
-    std::string object = std::string(path[0] ? path : "/") + extra;
+    Address address;
+    if (!ParseAddress(url, address) || address.ftp) return result;
 
     UniqueInternet session(InternetOpenA("Lumora", INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0));
     if (!session) return result;
-    UniqueInternet connection(InternetConnectA(session.get(), host, parts.nPort, nullptr, nullptr,
+    UniqueInternet connection(InternetConnectA(session.get(), address.host.c_str(), address.port, nullptr, nullptr,
                                                INTERNET_SERVICE_HTTP, 0, 0));
     if (!connection) return result;
     DWORD flags = INTERNET_FLAG_RELOAD | INTERNET_FLAG_NO_CACHE_WRITE | INTERNET_FLAG_PRAGMA_NOCACHE |
                   INTERNET_FLAG_NO_UI | INTERNET_FLAG_NO_COOKIES;
-    if (parts.nScheme == INTERNET_SCHEME_HTTPS) flags |= INTERNET_FLAG_SECURE;
-    UniqueInternet request(HttpOpenRequestA(connection.get(), "GET", object.c_str(), nullptr,
+    if (address.secure) flags |= INTERNET_FLAG_SECURE;
+    UniqueInternet request(HttpOpenRequestA(connection.get(), "GET", address.object.c_str(), nullptr,
                                             nullptr, nullptr, flags, 0));
     if (!request) return result;
     // Set on the request handle, where it is honoured; lets the worker end on its own too.

@@ -7,17 +7,11 @@
 #include <memory>
 #include <string>
 
+#include "platform/web_address.h"
+
 namespace platform::download {
 
-struct Address {
-    bool ftp = false;
-    bool secure = false;
-    std::string host, object, user, password;
-    INTERNET_PORT port = 0;
-};
-
-// Splits an http://, https:// or ftp:// address; false for anything else.
-bool ParseAddress(const std::string& url, Address& out);
+using platform::Address;
 
 struct Timeouts {
     DWORD connectMs, sendMs, receiveMs;
