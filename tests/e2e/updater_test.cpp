@@ -1,0 +1,473 @@
+// The real Pirvex.exe started from a fresh program folder against the test portal, watched from
+// outside: its window's labels and bars, its message boxes, the files it leaves in the program
+// folder, the programs it ends and starts, and what it asks the portal for.
+#include <windows.h>
+#include <commctrl.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <regex>
+
+#include "platform/files.h"
+#include "platform/ini.h"
+#include "platform/text.h"
+#include "tests/support/portal_client.h"
+#include "tests/support/program_runner.h"
+#include "tests/support/zip_writer.h"
+
+using namespace testsupport;
+
+namespace {
+
+constexpr DWORD kRunDeadlineMs = 30000;
+const wchar_t kUpdaterExe[] = L"Pirvex.exe";
+const wchar_t kMainExe[] = L"Lumora影视.exe";
+const wchar_t kPackageFile[] = L"Lumora影视升级程序.exe";
+const wchar_t kNewProgram[] = L"update\\Lumora影视.exe";
+const wchar_t kBoxTitle[] = L"信息：";
+const wchar_t kSignatureRefused[] = L"新版Lumora影视.exe未通过数字签名校验，更新已停止。";
+const char kPackageUrlPath[] = "/pkg/update.zip";
+const char kReadme[] = "extracted beside the new program";
+
+std::string WindowsPath(std::string path) {
+    std::replace(path.begin(), path.end(), '/', '\\');
+    return path;
+}
+
+std::string Sample(const char* name) { return platform::ReadWholeFile(WindowsPath(LUMORA_UPDATER_SAMPLES "/" + std::string(name))); }
+
+// Bytes that do not compress, so the package is big enough to be fetched in five parts.
+std::string Incompressible(size_t size) {
+    std::string bytes(size, '\0');
+    uint32_t x = 2463534242u;
+    for (char& c : bytes) {
+        x ^= x << 13, x ^= x >> 17, x ^= x << 5;
+        c = static_cast<char>(x);
+    }
+    return bytes;
+}
+
+// A package holding `newProgram` as the main program (none when empty) and two more files.
+std::string Package(const std::string& newProgram, std::vector<ZipTestEntry> more = {}) {
+    auto entry = [](const char* name, std::string content, uint16_t method) {
+        ZipTestEntry e;
+        e.name = name;
+        e.content = std::move(content);
+        e.method = method;
+        return e;
+    };
+    std::vector<ZipTestEntry> entries;
+    if (!newProgram.empty()) entries.push_back(entry("Lumora影视.exe", newProgram, 8));
+    entries.push_back(entry("skin/readme.txt", kReadme, 8));
+    entries.push_back(entry("data/payload.bin", Incompressible(256 * 1024), 0));
+    for (auto& entry : more) entries.push_back(std::move(entry));
+    return BuildZip(entries);
+}
+
+int RequestCount(const std::string& path) {
+    auto paths = PortalRequestedPaths();
+    return static_cast<int>(std::count(paths.begin(), paths.end(), path));
+}
+
+bool WaitUntil(DWORD timeoutMs, const std::function<bool()>& condition) {
+    for (DWORD began = GetTickCount();; Sleep(30)) {
+        if (condition()) return true;
+        if (GetTickCount() - began > timeoutMs) return false;
+    }
+}
+
+std::string VersionRecord(const ProgramFolder& folder) {
+    return platform::IniRead(platform::AnsiFromWide(folder.File(L"config.ini")), "Lumora影视", "版本号", "(none)");
+}
+
+// UpdaterWindow's controls, found by their places in the window's client area.
+class UpdaterView {
+public:
+    explicit UpdaterView(HWND window) : window_(window) {}
+    std::wstring Speed() const { return WindowText(At(24, 8)); }
+    std::wstring Percent() const { return WindowText(At(276, 8)); }
+    std::wstring PercentSign() const { return WindowText(At(312, 8)); }
+    std::wstring ExtractionCaption() const { return WindowText(At(24, 64)); }
+    int DownloadBar() const { return BarPosition(At(24, 24)); }
+    int ExtractionBar() const { return BarPosition(At(24, 80)); }
+
+private:
+    HWND At(int x, int y) const {
+        for (HWND child = GetWindow(window_, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+            RECT r{};
+            GetWindowRect(child, &r);
+            MapWindowPoints(nullptr, window_, reinterpret_cast<POINT*>(&r), 2);
+            if (r.left == x && r.top == y) return child;
+        }
+        ADD_FAILURE() << "no control at " << x << "," << y;
+        return nullptr;
+    }
+    // -1 when the window's thread does not answer: it is busy with something else.
+    static int BarPosition(HWND bar) {
+        DWORD_PTR position = 0;
+        if (!SendMessageTimeoutW(bar, PBM_GETPOS, 0, 0, SMTO_ABORTIFHUNG, 1000, &position)) return -1;
+        return static_cast<int>(position);
+    }
+
+    HWND window_;
+};
+
+class Updater : public testing::Test {
+protected:
+    // The stand-in's signing roots are trusted in this prefix once per run.
+    static void SetUpTestSuite() {
+        std::string command = "\"" + WindowsPath(LUMORA_TRUST_ROOT_PROGRAM) + "\" \"" +
+                              WindowsPath(LUMORA_UPDATER_SAMPLES "/right.der") + "\" \"" +
+                              WindowsPath(LUMORA_UPDATER_SAMPLES "/other.der") + "\"";
+        std::wstring line = platform::WideFromAnsi(command);
+        STARTUPINFOW si{};
+        si.cb = sizeof si;
+        PROCESS_INFORMATION pi{};
+        rootsTrusted_ = CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi);
+        if (!rootsTrusted_) return;
+        WaitForSingleObject(pi.hProcess, INFINITE);
+        DWORD code = 1;
+        GetExitCodeProcess(pi.hProcess, &code);
+        CloseHandle(pi.hThread);
+        CloseHandle(pi.hProcess);
+        rootsTrusted_ = code == 0;
+    }
+
+    void SetUp() override {
+        ASSERT_TRUE(rootsTrusted_) << "could not trust the signing roots";
+        PortalReset();
+        folder = std::make_unique<ProgramFolder>(FolderName());
+        folder->AddBuiltProgram(kUpdaterExe, kUpdaterExe);
+    }
+    void TearDown() override {
+        program.reset();
+        folder.reset();
+        PortalReset();
+    }
+    virtual std::wstring FolderName() const { return L"updater"; }
+
+    void ServeUpdate(const std::string& package) {
+        PortalPutFile(kPackageUrlPath, package);
+        PortalPutFile("/update.txt", std::string("Lumora|3.20|") + PortalUrl() + kPackageUrlPath);
+    }
+    // Starts the updater and waits for its window.
+    UpdaterView Start() {
+        program = std::make_unique<RunningProgram>(folder->File(kUpdaterExe));
+        window = program->WaitForWindow(L"LumoraForm", 15000);
+        EXPECT_TRUE(window) << "the updater window did not come up";
+        return UpdaterView(window);
+    }
+    HWND WaitForBox() const { return program->WaitForMessageBox(kBoxTitle, kRunDeadlineMs); }
+    bool NewProgramStarted() const {
+        return WaitUntil(5000, [&] { return folder->Started(kNewProgram); });
+    }
+    // The updater stopped where it was: still open, no message, nothing installed or started.
+    void ExpectStuck() const {
+        EXPECT_TRUE(program->Running());
+        EXPECT_TRUE(IsWindowVisible(window));
+        EXPECT_EQ(program->FindMessageBox(), nullptr);
+        EXPECT_FALSE(folder->Started(kNewProgram));
+        EXPECT_FALSE(folder->Exists(L"config.ini"));
+    }
+
+    std::unique_ptr<ProgramFolder> folder;
+    std::unique_ptr<RunningProgram> program;
+    HWND window = nullptr;
+    static bool rootsTrusted_;
+};
+
+bool Updater::rootsTrusted_ = false;
+
+TEST_F(Updater, ACompleteRunInstallsRecordsTheVersionStartsTheNewProgramAndCloses) {
+    ServeUpdate(Package(Sample("signed-right.exe")));
+    UpdaterView view = Start();
+    HWND box = WaitForBox();
+    ASSERT_TRUE(box);
+    EXPECT_EQ(MessageBoxText(box), L"更新包下载完成!");
+    // Everything below waits for the answer.
+    EXPECT_EQ(view.Percent(), L"100");
+    EXPECT_EQ(view.DownloadBar(), 100);
+    EXPECT_EQ(view.ExtractionBar(), 100);
+    EXPECT_TRUE(folder->Exists(kPackageFile));
+    EXPECT_FALSE(folder->Exists(L"config.ini"));
+    EXPECT_FALSE(folder->Started(kNewProgram));
+    EXPECT_EQ(RequestCount(kPackageUrlPath), 5) << "five connections, one range each";
+
+    PressButton(box, IDOK);
+    ASSERT_TRUE(program->WaitForExit(10000)) << "the updater must close after the answer";
+    EXPECT_EQ(program->ExitCode(), 0u);
+    EXPECT_FALSE(folder->Exists(kPackageFile));
+    EXPECT_EQ(VersionRecord(*folder), "3.20");
+    EXPECT_TRUE(folder->ReadFile(kNewProgram) == Sample("signed-right.exe")) << "not the package's program";
+    EXPECT_EQ(folder->ReadFile(L"update\\skin\\readme.txt"), kReadme);
+    EXPECT_TRUE(NewProgramStarted());
+}
+
+TEST_F(Updater, ShowsTheDownloadAsItArrives) {
+    ServeUpdate(Package(Sample("signed-right.exe")));
+    PortalKnobs(R"({"path":"/pkg/update.zip","throttle":40000})");
+    UpdaterView view = Start();
+    ASSERT_TRUE(window);
+    EXPECT_EQ(view.PercentSign(), L"%");
+    EXPECT_EQ(view.ExtractionCaption(), L"解压进度");
+    const std::wregex speed(L"下载速度([0-9]+)kb/秒");
+    bool sawPart = false, sawSpeed = false;
+    while (!program->FindMessageBox() && program->Running()) {
+        std::wstring percent = view.Percent();
+        int bar = view.DownloadBar();
+        if (!percent.empty() && percent != L"0" && percent != L"100") {
+            sawPart = true;
+            // The bar is set after the label from a second, later reading.
+            EXPECT_GE(bar, std::stoi(percent));
+        }
+        std::wsmatch match;
+        std::wstring text = view.Speed();
+        if (std::regex_match(text, match, speed) && std::stoi(match[1]) > 0) sawSpeed = true;
+        Sleep(20);
+    }
+    EXPECT_TRUE(sawPart) << "no percentage between 0 and 100 was shown";
+    EXPECT_TRUE(sawSpeed) << "no speed was shown";
+    ASSERT_TRUE(WaitForBox());
+    EXPECT_EQ(view.Percent(), L"100");
+}
+
+TEST_F(Updater, ExtractsOffTheWindowsThreadWhileItsBarMoves) {
+    // Big enough that the extraction lasts a few times the longest wait for an answer below.
+    ServeUpdate(Package(Sample("signed-right.exe"), {ZeroFilledEntry("data/zeros.bin", 1ull << 30)}));
+    UpdaterView view = Start();
+    ASSERT_TRUE(window);
+    bool sawPart = false;
+    while (!program->FindMessageBox() && program->Running()) {
+        int position = view.ExtractionBar();
+        ASSERT_NE(position, -1) << "the window stopped answering";
+        if (position > 0 && position < 100) sawPart = true;
+        Sleep(20);
+    }
+    EXPECT_TRUE(sawPart) << "the extraction bar never stood between 0 and 100";
+    HWND box = WaitForBox();
+    ASSERT_TRUE(box);
+    EXPECT_EQ(MessageBoxText(box), L"更新包下载完成!");
+}
+
+TEST_F(Updater, EndsARunningMainProgramBeforeFetchingTheManifest) {
+    folder->AddStandIn(kMainExe);
+    RunningProgram mainProgram(folder->File(kMainExe), L"--stay");
+    ASSERT_TRUE(WaitUntil(5000, [&] { return folder->Started(kMainExe); }));
+    // The manifest is held back a while, so its request can be seen before the answer.
+    PortalKnobs(R"({"path":"/update.txt","delay":2,"body":""})");
+    program = std::make_unique<RunningProgram>(folder->File(kUpdaterExe));
+    ASSERT_TRUE(WaitUntil(10000, [] { return RequestCount("/update.txt") > 0; }));
+    EXPECT_FALSE(mainProgram.Running()) << "still running when the manifest was asked for";
+    EXPECT_EQ(mainProgram.ExitCode(), 0u);
+    window = program->WaitForWindow(L"LumoraForm", 10000);
+    ASSERT_TRUE(window);
+    ExpectStuck();
+}
+
+TEST_F(Updater, EndsARunningMainProgramAlsoWithoutAPortal) {
+    folder->AddStandIn(kMainExe);
+    RunningProgram mainProgram(folder->File(kMainExe), L"--stay");
+    ASSERT_TRUE(WaitUntil(5000, [&] { return folder->Started(kMainExe); }));
+    PortalKnobs(R"({"refuse":true})");
+    Start();
+    ASSERT_TRUE(window);
+    EXPECT_TRUE(mainProgram.WaitForExit(1000));
+    ExpectStuck();
+}
+
+TEST_F(Updater, WithoutAManifestThatNamesAPackageStaysAsDesignedAndSaysNothing) {
+    struct Case { const char* knobs; const char* manifest; } cases[] = {
+        {R"({"refuse":true})", nullptr},
+        {R"({"path":"/update.txt","body":""})", nullptr},
+        {nullptr, "Lumora|3.20"},  // no field 3
+        {nullptr, "Lumora|3.20|"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.knobs ? c.knobs : c.manifest);
+        PortalReset();
+        if (c.knobs) PortalKnobs(c.knobs);
+        if (c.manifest) PortalPutFile("/update.txt", c.manifest);
+        UpdaterView view = Start();
+        ASSERT_TRUE(window);
+        EXPECT_EQ(WindowText(window), L"Lumora影视正在更新，请稍等..");
+        EXPECT_EQ(view.Speed(), L"下载速度");
+        EXPECT_EQ(view.Percent(), L"");
+        EXPECT_EQ(view.PercentSign(), L"%");
+        EXPECT_EQ(view.ExtractionCaption(), L"解压进度");
+        EXPECT_EQ(view.DownloadBar(), 0);
+        EXPECT_EQ(view.ExtractionBar(), 0);
+        Sleep(500);
+        ExpectStuck();
+        EXPECT_FALSE(folder->Exists(kPackageFile));
+        EXPECT_FALSE(folder->Exists(L"update"));
+        program.reset();
+    }
+}
+
+TEST_F(Updater, DeletesALeftoverPackageBeforeTheDownload) {
+    folder->WriteFile(kPackageFile, "a package from an earlier run");
+    ServeUpdate(Package(Sample("signed-right.exe")));
+    Start();
+    HWND box = WaitForBox();
+    ASSERT_TRUE(box);
+    EXPECT_EQ(MessageBoxText(box), L"更新包下载完成!");
+    EXPECT_FALSE(folder->Exists(L"Lumora影视升级程序(1).exe")) << "saved beside the leftover";
+    PressButton(box, IDOK);
+    ASSERT_TRUE(program->WaitForExit(10000));
+    EXPECT_FALSE(folder->Exists(kPackageFile));
+    EXPECT_EQ(VersionRecord(*folder), "3.20");
+}
+
+TEST_F(Updater, ALeftoverPackageThatCannotBeDeletedStopsTheUpdate) {
+    std::string stale = Package(Sample("signed-right.exe"));
+    folder->WriteFile(kPackageFile, stale);
+    // Held open without delete sharing, as a program still reading it would.
+    HANDLE held = CreateFileW(folder->File(kPackageFile).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                              OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    ServeUpdate(Package(Sample("signed-right.exe")));
+    Start();
+    ASSERT_TRUE(window);
+    Sleep(1000);
+    CloseHandle(held);
+    ExpectStuck();
+    EXPECT_EQ(RequestCount(kPackageUrlPath), 0);
+    EXPECT_TRUE(folder->ReadFile(kPackageFile) == stale) << "the leftover changed";
+    EXPECT_FALSE(folder->Exists(L"update"));
+}
+
+TEST_F(Updater, AMissingPackageLeavesTheWindowOpenWithAnEmptyPercentLabel) {
+    PortalPutFile("/update.txt", "Lumora|3.20|" + PortalUrl() + "/pkg/missing.zip");
+    UpdaterView view = Start();
+    ASSERT_TRUE(window);
+    ASSERT_TRUE(WaitUntil(10000, [] { return RequestCount("/pkg/missing.zip") > 0; }));
+    Sleep(1000);
+    ExpectStuck();
+    EXPECT_EQ(view.Percent(), L"");
+    EXPECT_EQ(view.DownloadBar(), 0);
+    EXPECT_FALSE(folder->Exists(kPackageFile));
+    EXPECT_FALSE(folder->Exists(L"update"));
+}
+
+TEST_F(Updater, AnIncompleteTransferLeavesThePartialFileAndGoesNoFurther) {
+    std::string package = Package(Sample("signed-right.exe"));
+    size_t half = package.size() / 2;
+    ServeUpdate(package);
+    // Without a stated length the connection's end looks like the file's end.
+    PortalKnobs(R"({"path":"/pkg/update.zip","ranges":false,"length":false,"cut_after":)" +
+                std::to_string(half) + "}");
+    Start();
+    ASSERT_TRUE(window);
+    ASSERT_TRUE(WaitUntil(10000, [&] { return platform::FileSize(platform::AnsiFromWide(folder->File(kPackageFile))) ==
+                                             static_cast<int64_t>(half); }));
+    Sleep(1500);
+    ExpectStuck();
+    EXPECT_TRUE(folder->ReadFile(kPackageFile) == package.substr(0, half)) << "not the partial package";
+    EXPECT_FALSE(folder->Exists(kNewProgram));
+}
+
+TEST_F(Updater, ATransferThatFailsForGoodRemovesThePackageFile) {
+    std::string package = Package(Sample("signed-right.exe"));
+    ServeUpdate(package);
+    // Every answer breaks off at the same byte: the component gives up after a few tries.
+    PortalKnobs(R"({"path":"/pkg/update.zip","ranges":false,"cut_after":)" + std::to_string(package.size() / 2) + "}");
+    Start();
+    ASSERT_TRUE(window);
+    ASSERT_TRUE(WaitUntil(10000, [] { return RequestCount(kPackageUrlPath) >= 2; }));
+    EXPECT_TRUE(folder->Exists(kPackageFile)) << "made at full length with the first answer";
+    EXPECT_TRUE(WaitUntil(15000, [&] { return !folder->Exists(kPackageFile); }));
+    Sleep(500);
+    ExpectStuck();
+    EXPECT_FALSE(folder->Exists(L"update"));
+}
+
+TEST_F(Updater, FetchesFromAServerWithoutRangesOverOneConnection) {
+    ServeUpdate(Package(Sample("signed-right.exe")));
+    PortalKnobs(R"({"path":"/pkg/update.zip","ranges":false})");
+    Start();
+    HWND box = WaitForBox();
+    ASSERT_TRUE(box);
+    EXPECT_EQ(RequestCount(kPackageUrlPath), 1);
+    PressButton(box, IDOK);
+    ASSERT_TRUE(program->WaitForExit(10000));
+    EXPECT_EQ(VersionRecord(*folder), "3.20");
+    EXPECT_TRUE(NewProgramStarted());
+}
+
+TEST_F(Updater, ANewProgramWithoutTheRightSignatureIsNeverStarted) {
+    struct Case { const char* sample; } cases[] = {
+        {"unsigned.exe"},
+        {"signed-other.exe"},      // a trusted root, another publisher
+        {"signed-untrusted.exe"},  // the right name under a root nobody trusts
+        {"tampered.exe"},
+        {nullptr},                 // the package holds no main program at all
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sample ? c.sample : "(none)");
+        PortalReset();
+        folder->WriteFile(L"config.ini", "[Lumora影视]\r\n版本号=3.18\r\n");
+        std::string package = Package(c.sample ? Sample(c.sample) : std::string());
+        ServeUpdate(package);
+        Start();
+        HWND box = WaitForBox();
+        ASSERT_TRUE(box);
+        EXPECT_EQ(MessageBoxText(box), kSignatureRefused);
+        PressButton(box, IDOK);
+        ASSERT_TRUE(WaitUntil(5000, [&] { return !IsWindow(box); }));
+        Sleep(500);
+        EXPECT_TRUE(program->Running()) << "the window stays open";
+        EXPECT_TRUE(IsWindowVisible(window));
+        EXPECT_EQ(program->FindMessageBox(), nullptr);
+        EXPECT_FALSE(folder->Started(kNewProgram));
+        EXPECT_TRUE(folder->ReadFile(kPackageFile) == package) << "the package file changed";
+        EXPECT_EQ(VersionRecord(*folder), "3.18");
+        program.reset();
+        DeleteFileW(folder->File(kPackageFile).c_str());
+    }
+}
+
+TEST_F(Updater, ClosingTheWindowDuringTheDownloadStopsItAndEndsCleanly) {
+    ServeUpdate(Package(Sample("signed-right.exe")));
+    PortalKnobs(R"({"path":"/pkg/update.zip","throttle":10000})");
+    UpdaterView view = Start();
+    ASSERT_TRUE(window);
+    ASSERT_TRUE(WaitUntil(10000, [&] { return !view.Percent().empty(); }));
+    PostMessageW(window, WM_CLOSE, 0, 0);
+    ASSERT_TRUE(program->WaitForExit(10000));
+    EXPECT_EQ(program->ExitCode(), 0u);
+    EXPECT_FALSE(folder->Exists(L"update"));
+    EXPECT_FALSE(folder->Exists(L"config.ini"));
+}
+
+// A program folder whose path has a space: "...\upd space\update\Lumora影视.exe" unquoted would
+// start "...\upd.exe" instead, so a decoy waits there.
+class UpdaterInFolderWithSpace : public Updater {
+protected:
+    std::wstring FolderName() const override { return L"upd space"; }
+    void TearDown() override {
+        Updater::TearDown();
+        DeleteFileW(decoy.c_str());
+        DeleteFileW((decoy + L".started").c_str());
+    }
+    std::wstring decoy;
+};
+
+TEST_F(UpdaterInFolderWithSpace, StartsTheUpdatedProgramAndNoOther) {
+    std::wstring parent = folder->path().substr(0, folder->path().find_last_of(L'\\'));
+    decoy = parent + L"\\upd.exe";
+    folder->AddStandIn(L"decoy.exe");
+    ASSERT_TRUE(MoveFileW(folder->File(L"decoy.exe").c_str(), decoy.c_str()));
+    ServeUpdate(Package(Sample("signed-right.exe")));
+    Start();
+    HWND box = WaitForBox();
+    ASSERT_TRUE(box);
+    PressButton(box, IDOK);
+    ASSERT_TRUE(program->WaitForExit(10000));
+    EXPECT_TRUE(NewProgramStarted());
+    EXPECT_EQ(GetFileAttributesW((decoy + L".started").c_str()), INVALID_FILE_ATTRIBUTES);
+}
+
+}  // namespace
