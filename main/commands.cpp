@@ -38,7 +38,7 @@ void HideToTray() {
 
 }  // namespace
 
-const platform::MenuItemSpec kFileMenu[] = {
+const platform::MenuItem kFileMenu[] = {
     {0, "文件", nullptr},
     {1, "访问主页", VisitHomePage},
     {1, "新版本下载", OpenDownloadPage},

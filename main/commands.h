@@ -6,7 +6,7 @@
 
 namespace lumora {
 
-extern const platform::MenuItemSpec kFileMenu[];
+extern const platform::MenuItem kFileMenu[];
 extern const size_t kFileMenuCount;
 constexpr size_t kFileMenuTopIndex = 0;  // "文件" on the menu bar
 

@@ -19,14 +19,14 @@ using platform::ControlKind;
 const char kBrowserBox[] = "超文本浏览框1";
 const char kPictureBox[] = "图片框1";
 
-const platform::ControlSpec kControls[] = {
+const platform::ControlDescription kControls[] = {
     {ControlKind::PictureBox, kPictureBox, 2, 81, 190, 55, nullptr, kBannerGif, kBannerGif_size},
     {ControlKind::BrowserBox, kBrowserBox, 2, 80, 328, 240, nullptr},
 };
 
 platform::Form* g_mainWindow = nullptr;
 
-const platform::FormSpec kMainWindowForm = {
+const platform::FormDescription kMainWindowForm = {
     kProgramTitle, 50, 50, 760, 550,
     kControls, sizeof kControls / sizeof kControls[0],
     kFileMenu, kFileMenuCount,

@@ -22,7 +22,7 @@ size_t g_liveForms = 0;
 void (*g_endRoutine)() = nullptr;
 ULONG_PTR g_gdiplusToken = 0;
 
-std::unique_ptr<Control> CreateControl(HWND parent, const ControlSpec& c) {
+std::unique_ptr<Control> CreateControl(HWND parent, const ControlDescription& c) {
     switch (c.kind) {
     case ControlKind::Label: return std::make_unique<Label>(parent, c.name, c.x, c.y, c.width, c.height, c.text);
     case ControlKind::ProgressBar: return std::make_unique<ProgressBar>(parent, c.name, c.x, c.y, c.width, c.height);
@@ -51,30 +51,30 @@ void RegisterFormClass() {
 
 }  // namespace
 
-Form::Form(const FormSpec& spec) : spec_(spec) {}
+Form::Form(const FormDescription& description) : description_(description) {}
 
 Form::~Form() = default;
 
-Form* Form::Load(const FormSpec& spec) {
+Form* Form::Load(const FormDescription& description) {
     RegisterFormClass();
-    HWND hwnd = CreateWindowExA(0, kFormClass, spec.caption, WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, spec.x,
-                                spec.y, spec.width, spec.height, nullptr, nullptr, GetModuleHandleA(nullptr),
+    HWND hwnd = CreateWindowExA(0, kFormClass, description.caption, WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, description.x,
+                                description.y, description.width, description.height, nullptr, nullptr, GetModuleHandleA(nullptr),
                                 nullptr);
     if (!hwnd) return nullptr;
-    Form* form = new Form(spec);  // deleted at WM_NCDESTROY of its window
+    Form* form = new Form(description);  // deleted at WM_NCDESTROY of its window
     form->hwnd_ = hwnd;
     ++g_liveForms;
-    if (spec.instance) *spec.instance = form;
+    if (description.instance) *description.instance = form;
     // Events start only once the controls exist: creating the window already sends WM_SIZE.
-    for (size_t i = 0; i < spec.controlCount; ++i)
-        if (auto control = CreateControl(hwnd, spec.controls[i])) form->controls_.push_back(std::move(control));
+    for (size_t i = 0; i < description.controlCount; ++i)
+        if (auto control = CreateControl(hwnd, description.controls[i])) form->controls_.push_back(std::move(control));
     form->tray_.Attach(hwnd);
-    if (spec.menu) form->menu_.Build(hwnd, spec.menu, spec.menuCount);
+    if (description.menu) form->menu_.Build(hwnd, description.menu, description.menuCount);
     SetWindowLongPtrA(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(form));
     SetWindowLongPtrA(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Form::WindowProc));
 
-    if (spec.onSizeChanged) spec.onSizeChanged();  // the first size the window has
-    if (spec.onCreated) spec.onCreated();
+    if (description.onSizeChanged) description.onSizeChanged();  // the first size the window has
+    if (description.onCreated) description.onCreated();
     if (!IsWindow(hwnd)) return nullptr;  // the handler closed it
     ShowWindow(hwnd, SW_SHOWNORMAL);
     UpdateWindow(hwnd);
@@ -117,17 +117,17 @@ LRESULT CALLBACK Form::WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPa
 LRESULT Form::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
     case WM_SIZE:
-        if (spec_.onSizeChanged) spec_.onSizeChanged();
+        if (description_.onSizeChanged) description_.onSizeChanged();
         break;
     case WM_CLOSE:
-        if (spec_.onCloseQuery && !spec_.onCloseQuery()) return 0;
+        if (description_.onCloseQuery && !description_.onCloseQuery()) return 0;
         DestroyWindow(hwnd_);
         return 0;
     case WM_COMMAND:
         if (lParam == 0 && HIWORD(wParam) == 0 && menu_.RunCommand(LOWORD(wParam))) return 0;
         break;
     case TrayIcon::kCallbackMessage:
-        if (int kind = TrayIcon::KindOf(lParam); kind && spec_.onTrayEvent) spec_.onTrayEvent(kind);
+        if (int kind = TrayIcon::KindOf(lParam); kind && description_.onTrayEvent) description_.onTrayEvent(kind);
         return 0;
     case kRunPostedWork: {
         std::unique_ptr<std::function<void()>> job(reinterpret_cast<std::function<void()>*>(lParam));
@@ -145,7 +145,7 @@ LRESULT Form::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
         while (PeekMessageA(&pending, hwnd, kRunPostedWork, kRunPostedWork, PM_REMOVE))
             delete reinterpret_cast<std::function<void()>*>(pending.lParam);
         SetWindowLongPtrA(hwnd, GWLP_USERDATA, 0);
-        if (spec_.instance && *spec_.instance == this) *spec_.instance = nullptr;
+        if (description_.instance && *description_.instance == this) *description_.instance = nullptr;
         delete this;
         if (--g_liveForms == 0) PostQuitMessage(0);
         return DefWindowProcA(hwnd, msg, wParam, lParam);

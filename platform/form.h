@@ -18,7 +18,7 @@ class Form;
 
 enum class ControlKind { Label, ProgressBar, PictureBox, BrowserBox };
 
-struct ControlSpec {
+struct ControlDescription {
     ControlKind kind;
     const char* name;
     int x, y, width, height;  // in the window's client area
@@ -27,12 +27,12 @@ struct ControlSpec {
     unsigned long imageSize = 0;
 };
 
-struct FormSpec {
+struct FormDescription {
     const char* caption;
     int x, y, width, height;  // the window on the screen
-    const ControlSpec* controls;
+    const ControlDescription* controls;
     size_t controlCount;
-    const MenuItemSpec* menu;  // may be null
+    const MenuItem* menu;  // may be null
     size_t menuCount;
     // Events; any may be null.
     void (*onCreated)();
@@ -48,7 +48,7 @@ class Form {
 public:
     // Creates the window and its controls, runs onCreated, then shows the window (unless the
     // handler destroyed it). The form lives until its window is destroyed.
-    static Form* Load(const FormSpec& spec);
+    static Form* Load(const FormDescription& description);
 
     HWND hwnd() const { return hwnd_; }
     Control* Find(const std::string& name) const;
@@ -66,12 +66,12 @@ public:
     void Post(std::function<void()> work);
 
 private:
-    explicit Form(const FormSpec& spec);
+    explicit Form(const FormDescription& description);
     ~Form();
     static LRESULT CALLBACK WindowProc(HWND, UINT, WPARAM, LPARAM);
     LRESULT Handle(UINT, WPARAM, LPARAM);
 
-    const FormSpec& spec_;
+    const FormDescription& description_;
     HWND hwnd_ = nullptr;
     std::vector<std::unique_ptr<Control>> controls_;
     WindowMenu menu_;

@@ -30,7 +30,7 @@ const char kPercentLabel[] = "标签1";
 const char kDownloadBar[] = "多功能条_下载";
 const char kExtractionBar[] = "多功能条_解压";
 
-const platform::ControlSpec kControls[] = {
+const platform::ControlDescription kControls[] = {
     {ControlKind::Label, kSpeedLabel, 24, 8, 120, 16, "下载速度"},
     {ControlKind::Label, kPercentLabel, 276, 8, 32, 16, ""},
     {ControlKind::Label, "标签2", 312, 8, 24, 16, "%"},
@@ -47,7 +47,7 @@ bool OnUpdaterClosing() {
     return true;
 }
 
-const platform::FormSpec kUpdaterForm = {
+const platform::FormDescription kUpdaterForm = {
     "Lumora影视正在更新，请稍等..", 50, 50, 380, 153,
     kControls, sizeof kControls / sizeof kControls[0],
     nullptr, 0,

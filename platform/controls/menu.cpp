@@ -2,11 +2,11 @@
 
 namespace platform {
 
-void WindowMenu::Build(HWND owner, const MenuItemSpec* items, size_t count) {
+void WindowMenu::Build(HWND owner, const MenuItem* items, size_t count) {
     owner_ = owner;
     std::vector<HMENU> parents;  // parents[level] is the menu that items of level + 1 go into
     for (size_t i = 0; i < count; ++i) {
-        const MenuItemSpec& item = items[i];
+        const MenuItem& item = items[i];
         bool hasChildren = i + 1 < count && items[i + 1].level > item.level;
         if (item.level == 0) {
             tops_.push_back(Top{item.text, UniqueMenu(CreatePopupMenu())});

@@ -9,7 +9,7 @@
 
 namespace platform {
 
-struct MenuItemSpec {
+struct MenuItem {
     int level;              // 0 for a top item on the bar; n + 1 belongs to the nearest n above
     const char* text;
     void (*onSelected)();   // null: the item has no command
@@ -20,7 +20,7 @@ public:
     static constexpr UINT kFirstCommandId = 1000;
 
     // Builds the tree and puts it on the window's menu bar.
-    void Build(HWND owner, const MenuItemSpec* items, size_t count);
+    void Build(HWND owner, const MenuItem* items, size_t count);
     // Shows or hides a top item on the bar; its tree stays usable as a popup.
     void SetTopItemVisible(size_t topIndex, bool visible);
     bool IsTopItemVisible(size_t topIndex) const;
