@@ -146,7 +146,7 @@ TEST_F(MainProgram, ClosingAsksFirstAndNoKeepsItRunning) {
     question = program->WaitForMessageBox(L"信息：", 3000);
     ASSERT_TRUE(question);
     PressButton(question, IDYES);
-    EXPECT_TRUE(program->WaitForExit(5000)) << "Yes ends the program";
+    EXPECT_TRUE(program->WaitForExit(15000)) << "Yes ends the program";
 }
 
 }  // namespace

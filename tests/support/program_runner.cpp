@@ -119,9 +119,17 @@ RunningProgram::RunningProgram(const std::wstring& exePath, const std::wstring& 
     std::wstring commandLine = L"\"" + exePath + L"\"";
     if (!arguments.empty()) commandLine += L" " + arguments;
     std::wstring folder = exePath.substr(0, exePath.find_last_of(L'\\'));
-    if (!CreateProcessW(exePath.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                        folder.c_str(), &si, &process_))
-        throw std::runtime_error("cannot start program under test");
+    // Its own standard handles: under Wine a child otherwise shares the test's output pipe, and
+    // CTest would wait for every program the test started (and theirs) to end.
+    SECURITY_ATTRIBUTES inheritable{sizeof inheritable, nullptr, TRUE};
+    HANDLE nul = CreateFileW(L"NUL", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                             &inheritable, OPEN_EXISTING, 0, nullptr);
+    si.dwFlags = STARTF_USESTDHANDLES;
+    si.hStdInput = si.hStdOutput = si.hStdError = nul;
+    BOOL started = CreateProcessW(exePath.c_str(), commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr,
+                                  folder.c_str(), &si, &process_);
+    if (nul != INVALID_HANDLE_VALUE) CloseHandle(nul);
+    if (!started) throw std::runtime_error("cannot start program under test");
     pid_ = process_.dwProcessId;
 }
 
