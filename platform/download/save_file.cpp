@@ -1,5 +1,6 @@
 #include "save_file.h"
 
+#include "platform/file_offset.h"
 #include "platform/text.h"
 
 namespace platform::download {
@@ -46,10 +47,7 @@ DWORD SaveFile::Create(const std::string& path, int64_t length) {
 
 bool SaveFile::WriteAt(int64_t offset, const char* data, DWORD size) {
     while (size > 0) {
-        // The offset travels with each write, so the shared file position does not matter.
-        OVERLAPPED at{};
-        at.Offset = static_cast<DWORD>(offset);
-        at.OffsetHigh = static_cast<DWORD>(offset >> 32);
+        OVERLAPPED at = OverlappedAt(static_cast<uint64_t>(offset));
         DWORD written = 0;
         if (!WriteFile(file_.get(), data, size, &written, &at) || written == 0) return false;
         offset += written;

@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include "platform/file_offset.h"
+
 namespace platform::zip {
 
 bool ArchiveFile::Open(const std::wstring& path) {
@@ -16,10 +18,7 @@ bool ArchiveFile::Open(const std::wstring& path) {
 bool ArchiveFile::ReadAt(uint64_t offset, void* buffer, size_t count) const {
     auto* out = static_cast<unsigned char*>(buffer);
     while (count > 0) {
-        // Positioned reads: no shared file pointer to keep in step.
-        OVERLAPPED at{};
-        at.Offset = static_cast<DWORD>(offset);
-        at.OffsetHigh = static_cast<DWORD>(offset >> 32);
+        OVERLAPPED at = OverlappedAt(offset);
         DWORD want = count > 0x40000000 ? 0x40000000 : static_cast<DWORD>(count);
         DWORD got = 0;
         if (!ReadFile(file_.get(), out, want, &got, &at) || got == 0) return false;
