@@ -10,14 +10,14 @@
 #include <functional>
 #include <vector>
 
-#include "skin/file_images.h"
-#include "skin/embedded_images.h"
-#include "skin/frame_surfaces.h"
-#include "skin/lifecycle.h"
-#include "skin/paint_frame.h"
-#include "skin/redraw_item.h"
-#include "skin/state.h"
-#include "tests/support/skinned_frame.h"
+#include "skin/toolkit/icon_from_ico.h"
+#include "skin/assets/embedded_images.h"
+#include "skin/paint/frame_surfaces.h"
+#include "skin/state/lifecycle.h"
+#include "skin/paint/paint_frame.h"
+#include "skin/paint/redraw_item.h"
+#include "skin/state/state.h"
+#include "tests/support/test_frame.h"
 
 using namespace skin;
 
@@ -64,9 +64,9 @@ Figures Measure(int width, int height, int runs, HICON icon) {
     setup.height = height;
     setup.caption = "Lumora影视";
     setup.visible = true;
-    HWND frame = skintest::CreateSkinnedFrame(setup);
+    HWND frame = skintest::CreateTestFrame(setup);
     int item = 0;
-    for (int i = 0; i < 12; ++i) item = skintest::AddStandInToolbarItem(frame, "在线电视", icon);
+    for (int i = 0; i < 12; ++i) item = skintest::AddTestToolbarItem(frame, "在线电视", icon);
     WindowRecord& record = *LookupWindowRecord(frame);
     record.item(record.statusItem)->text = "Lumora影视：为你提供方便";
     PaintFrame(frame, 1);

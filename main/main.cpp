@@ -4,7 +4,7 @@
 #include "main/main_window.h"
 #include "main/program_state.h"
 #include "platform/form.h"
-#include "skin/lifecycle.h"
+#include "skin/state/lifecycle.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
 #include "skin/engine.h"
 
 #include "platform/handles.h"
-#include "skin/children.h"
-#include "skin/colors_fonts.h"
-#include "skin/paint_frame.h"
-#include "skin/properties.h"
-#include "skin/screen_dc.h"
-#include "skin/state.h"
+#include "skin/children/children.h"
+#include "skin/toolkit/colors_fonts.h"
+#include "skin/paint/paint_frame.h"
+#include "skin/state/properties.h"
+#include "skin/toolkit/window_dc.h"
+#include "skin/state/state.h"
 
 namespace skin {
 
@@ -58,8 +58,8 @@ int SkinEngine::SetThemeColor(COLORREF colour) {
     return 1;
 }
 
-bool SkinEngine::AttachWindow(HWND, const AttachSettings&) {
-    return false;  // arrives with the frame work (attaching a window)
+bool SkinEngine::AttachWindow(HWND window, const AttachSettings& settings) {
+    return skin::AttachWindow(window, settings);
 }
 
 void SkinEngine::EnableChildSkinning() {
@@ -76,22 +76,6 @@ void SkinEngine::RepaintAll() {
         PaintFrame(record->hwnd, 1);
         InvalidateRect(record->hwnd, nullptr, TRUE);
     }
-}
-
-void SkinEngine::SetStatusText(HWND, const std::string&) {
-    // arrives with the frame work (item redrawing)
-}
-
-int SkinEngine::AddToolbarItem(HWND, const std::string&, ByteSpan, HWND, Procedure) {
-    return 0;  // arrives with the frame work (toolbar items)
-}
-
-bool SkinEngine::SelectToolbarItem(HWND, const std::string&) {
-    return false;  // arrives with the frame work (toolbar items)
-}
-
-bool SkinEngine::RemoveToolbarItem(HWND, const std::string&) {
-    return false;  // arrives with the frame work (toolbar items)
 }
 
 int SkinEngine::AddItem(WindowRecord& record, ItemType type, CaptionKind kind, int x, int y,
@@ -111,8 +95,8 @@ bool SkinEngine::EnableResize(HWND window, std::optional<int> minWidth,
                               std::optional<int> minHeight) {
     if (!LookupWindowRecord(window)) return false;
     SetWindowValue(window, Velkin_bSizeBox, 1);
-    SetWindowValue(window, Velkin_MinWidth, minWidth.value_or(150));
-    SetWindowValue(window, Velkin_MinHeight, minHeight.value_or(100));
+    SetWindowValue(window, Velkin_MinWidth, minWidth.value_or(kDefaultMinWidth));
+    SetWindowValue(window, Velkin_MinHeight, minHeight.value_or(kDefaultMinHeight));
     ChangeWindowStyle(window, 0, WS_THICKFRAME);
     PaintFrame(window, 1);  // the size grip appears
     return true;

@@ -7,24 +7,12 @@
 #include <optional>
 #include <string>
 
-#include "skin/bytes.h"
-#include "skin/gdiplus_api.h"
-#include "skin/records.h"
+#include "skin/frame/attach.h"
+#include "skin/toolkit/bytes.h"
+#include "skin/toolkit/gdiplus_api.h"
+#include "skin/state/records.h"
 
 namespace skin {
-
-// AttachWindow's settings; an empty optional takes the default the window's own style gives.
-struct AttachSettings {
-    std::optional<int> bannerHeight;  // 80; raised to 26 at least
-    std::optional<int> statusHeight;  // 26; 0 or less: no status strip
-    std::optional<bool> minimizeButton;
-    std::optional<bool> maximizeButton;
-    bool helpButton = false;
-    bool mainMenuButton = false;
-    bool resizable = false;
-    std::optional<int> minWidth;   // 150
-    std::optional<int> minHeight;  // 100
-};
 
 // SetFaceColor's stand-in for the system's button-face colour.
 inline constexpr COLORREF kSystemFaceColor = static_cast<COLORREF>(-1);

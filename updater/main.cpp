@@ -3,7 +3,7 @@
 
 #include "platform/download/download.h"
 #include "platform/form.h"
-#include "skin/lifecycle.h"
+#include "skin/state/lifecycle.h"
 #include "updater/updater_state.h"
 #include "updater/updater_window.h"
 

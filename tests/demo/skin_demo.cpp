@@ -7,14 +7,14 @@
 #include <vector>
 
 #include "platform/embedded.h"
-#include "skin/children.h"
+#include "skin/children/children.h"
 #include "skin/engine.h"
-#include "skin/file_images.h"
-#include "skin/lifecycle.h"
-#include "skin/paint_frame.h"
-#include "skin/properties.h"
-#include "skin/state.h"
-#include "tests/support/skinned_frame.h"
+#include "skin/toolkit/icon_from_ico.h"
+#include "skin/state/lifecycle.h"
+#include "skin/paint/paint_frame.h"
+#include "skin/state/properties.h"
+#include "skin/state/state.h"
+#include "tests/support/test_frame.h"
 
 LUMORA_EMBEDDED(demo_channel_1);
 LUMORA_EMBEDDED(demo_channel_2);
@@ -72,11 +72,11 @@ int main(int argc, char** argv) {
     StartSkinEngine(StartPhase::Resources);
     std::vector<platform::UniqueIcon> icons;
     {
-        HWND frame = skintest::CreateSkinnedFrame(
+        HWND frame = skintest::CreateTestFrame(
             skintest::FrameSetup().WithCaption("Lumora影视").Shown());
         for (const auto& channel : kChannels) {
             icons.push_back(IconFromIcoBytes(ByteSpan(channel.icon, channel.size), 0));
-            skintest::AddStandInToolbarItem(frame, channel.label, icons.back().get());
+            skintest::AddTestToolbarItem(frame, channel.label, icons.back().get());
         }
         WindowRecord& record = *LookupWindowRecord(frame);
         record.item(1)->hover = 1;                          // close

@@ -11,8 +11,8 @@
 #include "platform/controls/picture_box.h"
 #include "platform/files.h"
 #include "platform/zip/zip.h"
-#include "skin/lifecycle.h"
-#include "skin/state.h"
+#include "skin/state/lifecycle.h"
+#include "skin/state/state.h"
 #include "tests/support/zip_writer.h"
 
 namespace {

@@ -8,14 +8,15 @@
 #include <string>
 #include <vector>
 
-#include "skin/button_paint.h"
-#include "skin/child_procs.h"
-#include "skin/children.h"
+#include "skin/children/button_paint.h"
+#include "skin/children/child_procs.h"
+#include "skin/children/children.h"
 #include "skin/engine.h"
-#include "skin/lifecycle.h"
-#include "skin/properties.h"
-#include "skin/state.h"
-#include "tests/support/skinned_frame.h"
+#include "skin/state/lifecycle.h"
+#include "skin/state/properties.h"
+#include "skin/state/state.h"
+#include "skin/frame/frame_proc.h"
+#include "tests/support/test_frame.h"
 #include "tests/unit/skin_pixels.h"
 #include "tests/unit/skin_resource_counts.h"
 
@@ -444,13 +445,13 @@ TEST_F(SkinnedButtonPaintTest, ARepaintRequestReachesTheScreenThroughTheParent) 
 }
 
 TEST_F(ChildSkinningTest, EnableChildSkinningSkinsTheChildrenOfAttachedFrames) {
-    HWND frame = skintest::CreateSkinnedFrame(skintest::FrameSetup());
+    HWND frame = skintest::CreateTestFrame(skintest::FrameSetup());
     HWND button = Child(frame, "Button", BS_PUSHBUTTON, "b");
     EXPECT_FALSE(Engine()->ChildSkinningEnabled);
     SkinObject()->EnableChildSkinning();
     EXPECT_TRUE(Engine()->ChildSkinningEnabled);
     EXPECT_TRUE(TakenOver(button));
-    EXPECT_EQ(ProcOf(frame), skintest::StandInFrameProc);  // the frame keeps its own procedure
+    EXPECT_EQ(ProcOf(frame), skin::FrameWindowProc);  // the frame keeps its own procedure
     HWND later = Child(frame, "Button", BS_PUSHBUTTON, "later");
     EXPECT_FALSE(TakenOver(later));  // only windows that exist at the walk
     DestroyWindow(frame);

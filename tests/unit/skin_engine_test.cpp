@@ -2,11 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include "skin/colors_fonts.h"
+#include "skin/toolkit/colors_fonts.h"
 #include "skin/engine.h"
-#include "skin/lifecycle.h"
-#include "skin/properties.h"
-#include "skin/state.h"
+#include "skin/state/lifecycle.h"
+#include "skin/state/properties.h"
+#include "skin/state/state.h"
 #include "tests/unit/skin_resource_counts.h"
 #include "tests/unit/skin_test_files.h"
 

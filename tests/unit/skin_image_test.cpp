@@ -5,11 +5,12 @@
 #include <memory>
 
 #include "lumora_test_settings.h"
-#include "skin/colors_fonts.h"
-#include "skin/embedded_images.h"
-#include "skin/file_images.h"
-#include "skin/image.h"
-#include "skin/wide_text.h"
+#include "skin/toolkit/colors_fonts.h"
+#include "skin/assets/embedded_images.h"
+#include "skin/toolkit/icon_from_ico.h"
+#include "skin/toolkit/bitmap_from_bmp.h"
+#include "skin/toolkit/image.h"
+#include "skin/toolkit/wide_text.h"
 #include "tests/unit/skin_resource_counts.h"
 #include "tests/unit/skin_test_files.h"
 

@@ -10,18 +10,18 @@
 #include <memory>
 #include <vector>
 
-#include "skin/draw_item.h"
+#include "skin/paint/draw_item.h"
 #include "skin/engine.h"
-#include "skin/file_images.h"
-#include "skin/frame_copies.h"
-#include "skin/frame_surfaces.h"
-#include "skin/halo_text.h"
-#include "skin/lifecycle.h"
-#include "skin/paint_frame.h"
-#include "skin/properties.h"
-#include "skin/redraw_item.h"
-#include "skin/state.h"
-#include "tests/support/skinned_frame.h"
+#include "skin/toolkit/icon_from_ico.h"
+#include "skin/paint/frame_copies.h"
+#include "skin/paint/frame_surfaces.h"
+#include "skin/paint/halo_text.h"
+#include "skin/state/lifecycle.h"
+#include "skin/paint/paint_frame.h"
+#include "skin/state/properties.h"
+#include "skin/paint/redraw_item.h"
+#include "skin/state/state.h"
+#include "tests/support/test_frame.h"
 #include "tests/unit/skin_pixels.h"
 #include "tests/unit/skin_resource_counts.h"
 #include "tests/unit/skin_test_files.h"
@@ -83,7 +83,7 @@ protected:
         StopSkinEngine();
     }
     HWND Frame(skintest::FrameSetup setup = {}) {
-        HWND window = skintest::CreateSkinnedFrame(setup);
+        HWND window = skintest::CreateTestFrame(setup);
         EXPECT_NE(window, nullptr);
         windows.push_back(window);
         return window;
@@ -442,7 +442,7 @@ protected:
 SkinItem MakeItem(ItemType type, CaptionKind kind, RECT rect, const std::string& text = "", HICON icon = nullptr) {
     WindowRecord record(nullptr);
     AddItem(record, type, kind, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, text, icon);
-    return record.items.front();
+    return std::move(record.items.front());
 }
 
 }  // namespace
@@ -733,7 +733,7 @@ TEST_F(PaintFrameTest, OpeningAndClosingFramesLeavesNoGdiObjects) {
     const platform::UniqueIcon icon = SolidIcon(32, RGB(0, 255, 0));
     auto cycle = [&] {
         HWND window = Frame(skintest::FrameSetup().Shown().WithCaption("Lumora影视"));
-        skintest::AddStandInToolbarItem(window, "PPS", icon.get());
+        skintest::AddTestToolbarItem(window, "PPS", icon.get());
         PaintFrame(window, 1);
         SetWindowPos(window, nullptr, 0, 0, 700, 500, SWP_NOMOVE | SWP_NOZORDER);
         PaintFrame(window, 0);

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "skin/state.h"
+#include "skin/state/state.h"
 
 namespace skintest {
 

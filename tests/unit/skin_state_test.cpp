@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 #include <vector>
 
-#include "skin/lifecycle.h"
-#include "skin/properties.h"
-#include "skin/records.h"
-#include "skin/state.h"
+#include "skin/state/lifecycle.h"
+#include "skin/state/properties.h"
+#include "skin/state/records.h"
+#include "skin/state/state.h"
 
 using namespace skin;
 

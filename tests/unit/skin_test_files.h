@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-#include "skin/gdiplus_api.h"
+#include "skin/toolkit/gdiplus_api.h"
 
 namespace skintest {
 

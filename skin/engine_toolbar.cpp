@@ -1,0 +1,117 @@
+// The skin object's operations on a frame's items: the toolbar and the status text.
+#include "skin/engine.h"
+
+#include <algorithm>
+
+#include "skin/children/children.h"
+#include "skin/frame/item_actions.h"
+#include "skin/paint/layout_toolbar.h"
+#include "skin/paint/paint_frame.h"
+#include "skin/paint/redraw_item.h"
+#include "skin/state/properties.h"
+#include "skin/state/state.h"
+#include "skin/toolkit/icon_from_ico.h"
+
+namespace skin {
+namespace {
+
+constexpr int kToolbarBannerHeight = 80;
+
+void RaiseBannerForToolbar(HWND frame) {
+    if (GetWindowValue(frame, Velkin_BannerHeight) >= kToolbarBannerHeight) return;
+    SetWindowValue(frame, Velkin_BannerHeight, kToolbarBannerHeight);
+    PaintFrame(frame, 1);
+    if (!GetWindowValue(frame, Velkin_bMinimize)) InvalidateRect(frame, nullptr, FALSE);
+    LayoutPageWindow(frame);
+}
+
+// Exactly four bytes are an icon handle (little-endian, as a 32-bit program passes one);
+// anything else is an .ico file, whose icon the item then owns.
+HICON ItemIcon(ByteSpan bytes, platform::UniqueIcon& owned) {
+    if (bytes.size == 4) {
+        uint32_t handle = 0;
+        ReadU32(bytes, 0, handle);
+        // Handles are 32-bit values, sign-extended on 64-bit Windows.
+        return reinterpret_cast<HICON>(static_cast<intptr_t>(static_cast<int32_t>(handle)));
+    }
+    owned = IconFromIcoBytes(bytes, 0);
+    if (owned) return owned.get();
+    return Engine()->resources.DefaultItemIcon.get();
+}
+
+}  // namespace
+
+void SkinEngine::SetStatusText(HWND window, const std::string& text) {
+    WindowRecord* record = LookupWindowRecord(window);
+    SkinItem* status = record ? record->item(record->statusItem) : nullptr;
+    if (!status) return;
+    status->text = text;
+    RedrawItem(window, record->statusItem);
+}
+
+int SkinEngine::AddToolbarItem(HWND window, const std::string& text, ByteSpan iconBytes,
+                               HWND pageWindow, Procedure callback) {
+    if (!LookupWindowRecord(window)) return 0;
+    RaiseBannerForToolbar(window);
+    WindowRecord* record = LookupWindowRecord(window);
+    platform::UniqueIcon owned;
+    const HICON icon = ItemIcon(iconBytes, owned);
+    const int32_t position = skin::AddItem(*record, ToolbarItem, NoCaption, record->nextToolbarX,
+                                           kToolbarY, kToolbarItemWidth, kToolbarHeight, text, icon);
+    record->nextToolbarX += kToolbarStep;
+    record->toolbarCount += 1;
+    SkinItem& item = *record->item(position);
+    item.ownedIcon = std::move(owned);
+    item.pageWindow = pageWindow;
+    item.callback = reinterpret_cast<uintptr_t>(callback);
+    if (record->toolbarCount == 1) item.selected = 1;  // its page is not shown by this
+    RedrawItem(window, position);
+    if (IsWindow(pageWindow)) {
+        AdoptPageWindow(window, pageWindow);
+        ShowWindow(pageWindow, SW_HIDE);
+        SkinChildren(pageWindow);  // whatever ChildSkinningEnabled says
+    }
+    return 1;
+}
+
+bool SkinEngine::SelectToolbarItem(HWND window, const std::string& text) {
+    WindowRecord* record = LookupWindowRecord(window);
+    if (!record) return false;
+    bool found = false;
+    // Every item of that text is selected and shows its page in turn; the last page stays.
+    for (int32_t i = 1; i <= record->itemCount(); ++i) {
+        SkinItem& item = *record->item(i);
+        if (item.type != ToolbarItem || item.text != text) continue;
+        if (!item.selected) {
+            item.selected = 1;
+            RedrawItem(window, i);
+        }
+        ShowItemPage(window, i);
+        found = true;
+    }
+    if (!found) return false;
+    for (int32_t i = 1; i <= record->itemCount(); ++i) {
+        SkinItem& item = *record->item(i);
+        if (item.type != ToolbarItem || item.text == text || !item.selected) continue;
+        item.selected = 0;
+        RedrawItem(window, i);
+    }
+    return true;
+}
+
+bool SkinEngine::RemoveToolbarItem(HWND window, const std::string& text) {
+    WindowRecord* record = LookupWindowRecord(window);
+    if (!record) return false;
+    auto& items = record->items;
+    const auto found = std::find_if(items.begin(), items.end(), [&text](const SkinItem& item) {
+        return item.type == ToolbarItem && item.text == text;
+    });
+    if (found == items.end()) return false;
+    // The other items' positions and index fields, and the counters, stay as they are; the
+    // removed item's page window is not touched.
+    items.erase(found);
+    LayoutToolbar(window);
+    return true;
+}
+
+}  // namespace skin

@@ -1,0 +1,69 @@
+#include "skin/frame/edges.h"
+
+#include <windowsx.h>
+
+#include "skin/state/properties.h"
+#include "skin/state/state.h"
+
+namespace skin {
+namespace {
+
+constexpr int kCornerDepth = 10;
+constexpr int kEdgeDepth = 3;
+
+// The first rule that holds gives the code; bounds are inclusive as written, against the
+// exclusive right and bottom that GetWindowRect reports.
+LRESULT EdgeAt(const RECT& r, int x, int y) {
+    const bool nearLeft = x <= r.left + kCornerDepth, nearRight = x >= r.right - kCornerDepth;
+    const bool nearTop = y <= r.top + kCornerDepth, nearBottom = y >= r.bottom - kCornerDepth;
+    if (nearLeft && nearTop) return HTTOPLEFT;
+    if (nearRight && nearTop) return HTTOPRIGHT;
+    if (nearLeft && nearBottom) return HTBOTTOMLEFT;
+    if (nearRight && nearBottom) return HTBOTTOMRIGHT;
+    if (x <= r.left + kEdgeDepth) return HTLEFT;
+    if (x >= r.right - kEdgeDepth) return HTRIGHT;
+    if (y <= r.top + kEdgeDepth) return HTTOP;
+    if (y >= r.bottom - kEdgeDepth) return HTBOTTOM;
+    return HTNOWHERE;
+}
+
+// The WMSZ_* edge of a sizing hit code (HTLEFT .. HTBOTTOMRIGHT map to 1 .. 8), or 0.
+WPARAM SizingEdge(WPARAM hit) {
+    return hit >= HTLEFT && hit <= HTBOTTOMRIGHT ? hit - HTLEFT + WMSZ_LEFT : 0;
+}
+
+LPCSTR CursorOf(WORD hit) {
+    switch (hit) {
+        case HTTOP: case HTBOTTOM: return IDC_SIZENS;
+        case HTLEFT: case HTRIGHT: return IDC_SIZEWE;
+        case HTTOPLEFT: case HTBOTTOMRIGHT: return IDC_SIZENWSE;
+        case HTTOPRIGHT: case HTBOTTOMLEFT: return IDC_SIZENESW;
+        default: return IDC_ARROW;
+    }
+}
+
+}  // namespace
+
+LRESULT OnNcHitTest(HWND frame, WPARAM wParam, LPARAM lParam) {
+    RECT bounds{};
+    if (GetWindowValue(frame, Velkin_bSizeBox) == 1 && GetWindowRect(frame, &bounds)) {
+        const LRESULT edge = EdgeAt(bounds, GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
+        if (edge != HTNOWHERE) return edge;
+    }
+    return CallPreviousProc(frame, WM_NCHITTEST, wParam, lParam);
+}
+
+LRESULT OnNcLButtonDown(HWND frame, WPARAM wParam, LPARAM lParam) {
+    if (const WPARAM edge = SizingEdge(wParam); edge && !IsZoomed(frame))
+        SendMessageA(frame, WM_SYSCOMMAND, SC_SIZE | edge, lParam);  // returns when sizing ends
+    return CallPreviousProc(frame, WM_NCLBUTTONDOWN, wParam, lParam);
+}
+
+LRESULT OnSetCursor(HWND frame, WPARAM wParam, LPARAM lParam) {
+    if (reinterpret_cast<HWND>(wParam) != frame || IsZoomed(frame))
+        return CallPreviousProc(frame, WM_SETCURSOR, wParam, lParam);
+    SetCursor(LoadCursorA(nullptr, CursorOf(LOWORD(lParam))));
+    return 1;
+}
+
+}  // namespace skin

@@ -1,0 +1,120 @@
+#include "skin/frame/frame_proc.h"
+
+#include "skin/children/child_procs.h"
+#include "skin/frame/attach.h"
+#include "skin/frame/edges.h"
+#include "skin/frame/item_actions.h"
+#include "skin/frame/pointer.h"
+#include "skin/frame/window_commands.h"
+#include "skin/paint/frame_copies.h"
+#include "skin/paint/paint_frame.h"
+#include "skin/state/properties.h"
+#include "skin/state/state.h"
+
+namespace skin {
+namespace {
+
+constexpr UINT kBorderTimerInterval = 100;  // ms
+constexpr UINT WM_NCUAHDRAWCAPTION = 0x00AE;  // the visual-style caption drawing request
+
+LRESULT OnBorderTimer(HWND frame, WPARAM wParam, LPARAM lParam) {
+    if (wParam != BorderTimerId) return CallPreviousProc(frame, WM_TIMER, wParam, lParam);
+    RepaintSideBorders(frame);
+    KillTimer(frame, BorderTimerId);
+    return 0;
+}
+
+LRESULT OnSize(HWND frame, WPARAM wParam, LPARAM lParam) {
+    if (!GetWindowValue(frame, Velkin_bMinimize)) {
+        PaintFrame(frame, 0);
+        InvalidateRect(frame, nullptr, FALSE);
+        LayoutPageWindow(frame);
+    }
+    return CallPreviousProc(frame, WM_SIZE, wParam, lParam);
+}
+
+HBRUSH FaceBrush() {
+    const EngineState* engine = Engine();
+    return engine && engine->childPaintKit ? engine->childPaintKit->faceBrush.get() : nullptr;
+}
+
+// The system draws over the side borders when activation changes: they are put back right
+// after it and once more when the timer fires.
+LRESULT AfterActivation(HWND frame, UINT message, WPARAM wParam, LPARAM lParam) {
+    const LRESULT result = CallPreviousProc(frame, message, wParam, lParam);
+    if (message == WM_ACTIVATE) {
+        SetTimer(frame, BorderTimerId, kBorderTimerInterval, nullptr);
+        RepaintSideBorders(frame);
+    } else {
+        RepaintSideBorders(frame);
+        SetTimer(frame, BorderTimerId, kBorderTimerInterval, nullptr);
+    }
+    return result;
+}
+
+}  // namespace
+
+LRESULT CALLBACK FrameWindowProc(HWND frame, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+        case WM_ERASEBKGND:
+            EraseFromCache(frame, reinterpret_cast<HDC>(wParam));
+            return 1;
+        case WM_PAINT:
+            PaintFromCache(frame);
+            return 0;
+        case WM_MOUSEMOVE:
+        case WM_LBUTTONDOWN:
+        case WM_LBUTTONUP:
+        case WM_LBUTTONDBLCLK:
+        case WM_MOUSELEAVE:
+            return HandlePointerMessage(frame, message, wParam, lParam);
+        case WM_SIZE:
+            return OnSize(frame, wParam, lParam);
+        case WM_SYSCOMMAND:
+            return OnSysCommand(frame, wParam, lParam);
+        case WM_GETMINMAXINFO:
+            return OnGetMinMaxInfo(frame, wParam, lParam);
+        case WM_CTLCOLORMSGBOX:
+        case WM_CTLCOLORBTN:
+        case WM_CTLCOLORDLG:
+        case WM_CTLCOLORSTATIC:
+            return reinterpret_cast<LRESULT>(FaceBrush());
+        case WM_DRAWITEM:
+            return OnDrawItem(frame, message, wParam, lParam);
+        case WM_NCCREATE:
+            RepaintSideBorders(frame);
+            return 1;
+        case WM_NCPAINT:
+            RepaintSideBorders(frame);
+            return 0;
+        case WM_NCCALCSIZE:
+            if (wParam == 1) {
+                // The proposed rectangle stays as it is: the client area is the whole window.
+                RepaintSideBorders(frame);
+                return 1;
+            }
+            [[fallthrough]];
+        case WM_NCUAHDRAWCAPTION: {
+            const LRESULT result = CallPreviousProc(frame, message, wParam, lParam);
+            RepaintSideBorders(frame);
+            return result;
+        }
+        case WM_NCHITTEST:
+            return OnNcHitTest(frame, wParam, lParam);
+        case WM_NCLBUTTONDOWN:
+            return OnNcLButtonDown(frame, wParam, lParam);
+        case WM_SETCURSOR:
+            return OnSetCursor(frame, wParam, lParam);
+        case WM_DESTROY:
+            return DetachWindow(frame, wParam, lParam);
+        case WM_ACTIVATE:
+        case WM_KILLFOCUS:
+        case WM_NCACTIVATE:
+            return AfterActivation(frame, message, wParam, lParam);
+        case WM_TIMER:
+            return OnBorderTimer(frame, wParam, lParam);
+    }
+    return CallPreviousProc(frame, message, wParam, lParam);
+}
+
+}  // namespace skin

@@ -1,0 +1,27 @@
+// What a completed click on an item does, and the page window that a toolbar item shows in the
+// frame's client area.
+#pragma once
+#include <windows.h>
+
+#include <cstdint>
+
+namespace skin {
+
+// Toolbar item: its procedure, then (with a page window) it becomes the one selected item and
+// its page is shown. Caption button: the system command it stands for, posted, or the help or
+// main-menu event.
+void PerformItemClick(HWND frame, int32_t position);
+
+// Calls the procedure whose address the named window property holds, if any.
+void RaiseWindowEvent(HWND frame, const char* property);
+
+// Hides every other toolbar item's page and shows this item's page in the frame.
+void ShowItemPage(HWND frame, int32_t position);
+
+// Places the page named by `Velkin_hWndChild` between the bands, inside the side borders.
+void LayoutPageWindow(HWND frame);
+
+// A page window becomes a captionless child of the frame, unless it already is its child.
+void AdoptPageWindow(HWND frame, HWND page);
+
+}  // namespace skin

@@ -1,0 +1,160 @@
+#include "skin/frame/pointer.h"
+
+#include <windowsx.h>
+
+#include "skin/frame/item_actions.h"
+#include "skin/paint/frame_metrics.h"
+#include "skin/paint/redraw_item.h"
+#include "skin/state/properties.h"
+#include "skin/state/state.h"
+
+namespace skin {
+namespace {
+
+constexpr int32_t kNoItem = -1;
+
+// The item found under a point: its position, or none (the status text is never a target).
+struct Hit {
+    int32_t item = kNoItem;
+    bool onTarget = false;
+};
+
+Hit FindItem(WindowRecord& record, POINT point) {
+    for (int32_t i = 1; i <= record.itemCount(); ++i) {
+        const SkinItem& item = *record.item(i);
+        if (!item.visible || !PtInRect(&item.rect, point)) continue;
+        if (item.type == StatusTextItem) return Hit{};
+        return Hit{i, true};
+    }
+    return Hit{};
+}
+
+using ItemFlag = int32_t SkinItem::*;
+
+// Moves a marker (the hover or the press) from its item to `to`, repainting both items.
+void MoveMarker(HWND frame, WindowRecord& record, int32_t WindowRecord::*marker, ItemFlag flag,
+                int32_t to) {
+    if (SkinItem* from = record.item(record.*marker)) {
+        from->*flag = 0;
+        RedrawItem(frame, record.*marker);
+    }
+    record.*marker = to;
+    if (SkinItem* item = record.item(to)) {
+        item->*flag = 1;
+        RedrawItem(frame, to);
+    }
+}
+
+void MoveHover(HWND frame, WindowRecord& record, int32_t to) {
+    MoveMarker(frame, record, &WindowRecord::hoverItem, &SkinItem::hover, to);
+}
+
+void MovePress(HWND frame, WindowRecord& record, int32_t to) {
+    MoveMarker(frame, record, &WindowRecord::pressedItem, &SkinItem::pressed, to);
+}
+
+// The item clicked by this release, or none.
+int32_t Release(HWND frame, WindowRecord& record, int32_t found) {
+    const int32_t pressed = record.pressedItem;
+    SkinItem& item = *record.item(pressed);
+    item.pressed = 0;
+    RedrawItem(frame, pressed);
+    const int32_t clicked = pressed == found && !item.selected ? pressed : kNoItem;
+    record.pressedItem = kNoItem;
+    if (found != record.hoverItem) MoveHover(frame, record, found);
+    return clicked;
+}
+
+bool InBands(HWND frame, int y) {
+    const FrameMetrics metrics = ReadFrameMetrics(frame);
+    return y < metrics.bannerHeight || y > metrics.height - metrics.statusHeight;
+}
+
+void RequestLeaveNotice(HWND frame) {
+    TRACKMOUSEEVENT track{};
+    track.cbSize = sizeof track;
+    track.dwFlags = TME_LEAVE;
+    track.hwndTrack = frame;
+    TrackMouseEvent(&track);
+    SetWindowValue(frame, Velkin_bTracking, 1);
+}
+
+LRESULT OnDoubleClick(HWND frame, WPARAM wParam, LPARAM lParam, int x, int y) {
+    if (GetWindowValue(frame, Velkin_MaximizeBox) == 1 &&
+        !UpdateItemStates(frame, WM_LBUTTONDBLCLK, x, y) && InBands(frame, y)) {
+        ReleaseCapture();
+        PostMessageA(frame, WM_SYSCOMMAND, IsZoomed(frame) ? SC_RESTORE : SC_MAXIMIZE, 0);
+        return 0;
+    }
+    return CallPreviousProc(frame, WM_LBUTTONDBLCLK, wParam, lParam);
+}
+
+}  // namespace
+
+bool UpdateItemStates(HWND frame, UINT message, int x, int y) {
+    WindowRecord* record = LookupWindowRecord(frame);
+    if (!record || record->itemCount() == 0) return false;
+    const Hit hit = FindItem(*record, POINT{x, y});
+    int32_t clicked = kNoItem;
+    switch (message) {
+        case WM_MOUSEMOVE:
+            // While an item is pressed the hover stays where it is.
+            if (hit.item != record->hoverItem && record->pressedItem == kNoItem)
+                MoveHover(frame, *record, hit.item);
+            break;
+        case WM_LBUTTONDOWN:
+            if (hit.item != record->pressedItem) MovePress(frame, *record, hit.item);
+            break;
+        case WM_LBUTTONUP:
+            if (record->pressedItem != kNoItem) clicked = Release(frame, *record, hit.item);
+            break;
+    }
+    // Every state change is complete before the click runs: its procedure may pump messages.
+    if (clicked != kNoItem) PerformItemClick(frame, clicked);
+    return hit.onTarget;
+}
+
+void ClearItemHighlights(HWND frame) {
+    WindowRecord* record = LookupWindowRecord(frame);
+    if (!record || record->itemCount() == 0) return;
+    if (SkinItem* pressed = record->item(record->pressedItem)) {
+        pressed->pressed = 0;
+        if (record->pressedItem == record->hoverItem) {
+            pressed->hover = 0;
+            record->hoverItem = kNoItem;
+        }
+        RedrawItem(frame, record->pressedItem);
+        record->hoverItem = kNoItem;
+    }
+    if (SkinItem* hovered = record->item(record->hoverItem)) {
+        hovered->hover = 0;
+        RedrawItem(frame, record->hoverItem);
+        record->hoverItem = kNoItem;
+    }
+}
+
+LRESULT HandlePointerMessage(HWND frame, UINT message, WPARAM wParam, LPARAM lParam) {
+    const int x = GET_X_LPARAM(lParam), y = GET_Y_LPARAM(lParam);
+    switch (message) {
+        case WM_MOUSELEAVE:
+            ClearItemHighlights(frame);
+            SetWindowValue(frame, Velkin_bTracking, 0);
+            return CallPreviousProc(frame, message, wParam, lParam);
+        case WM_LBUTTONDBLCLK:
+            return OnDoubleClick(frame, wParam, lParam, x, y);
+        case WM_MOUSEMOVE:
+            if (!GetWindowValue(frame, Velkin_bTracking)) RequestLeaveNotice(frame);
+            break;
+    }
+    if (UpdateItemStates(frame, message, x, y)) return 0;
+    if (message == WM_LBUTTONDOWN && GetWindowValue(frame, Velkin_Maximize) == 0 &&
+        InBands(frame, y)) {
+        // The system's move loop, through WM_NCLBUTTONDOWN; returns when the drag ends.
+        ReleaseCapture();
+        SendMessageA(frame, WM_NCLBUTTONDOWN, HTCAPTION, 0);
+        return 0;
+    }
+    return CallPreviousProc(frame, message, wParam, lParam);
+}
+
+}  // namespace skin

@@ -1,0 +1,68 @@
+#include "skin/frame/window_commands.h"
+
+#include "skin/paint/frame_copies.h"
+#include "skin/state/properties.h"
+#include "skin/state/state.h"
+
+namespace skin {
+namespace {
+
+// Caption buttons are added close first, then maximise and restore when the frame has them.
+constexpr int32_t kMaximizePosition = 2;
+constexpr int32_t kRestorePosition = 3;
+
+}  // namespace
+
+void SyncMaximizeButtons(HWND frame, std::optional<bool> maximized) {
+    WindowRecord* record = LookupWindowRecord(frame);
+    if (GetWindowValue(frame, Velkin_MaximizeBox) != 1 || !record) return;
+    SkinItem* maximize = record->item(kMaximizePosition);
+    SkinItem* restore = record->item(kRestorePosition);
+    if (!maximize || !restore) return;
+    const bool zoomed = maximized.value_or(IsZoomed(frame) != 0);
+    maximize->visible = zoomed ? 0 : 1;
+    restore->visible = zoomed ? 1 : 0;
+    SetWindowValue(frame, Velkin_Maximize, zoomed ? 1 : 0);
+}
+
+LRESULT OnSysCommand(HWND frame, WPARAM wParam, LPARAM lParam) {
+    // Compared whole, without masking the low four bits.
+    switch (wParam) {
+        case SC_MINIMIZE:
+            SetWindowValue(frame, Velkin_bMinimize, 1);
+            break;
+        case SC_RESTORE:
+            SetWindowValue(frame, Velkin_bMinimize, 0);
+            SyncMaximizeButtons(frame, false);
+            break;
+        case SC_MAXIMIZE:
+            SyncMaximizeButtons(frame, true);
+            break;
+        default: {
+            const LRESULT result = CallPreviousProc(frame, WM_SYSCOMMAND, wParam, lParam);
+            RepaintSideBorders(frame);
+            return result;
+        }
+    }
+    return CallPreviousProc(frame, WM_SYSCOMMAND, wParam, lParam);
+}
+
+LRESULT OnGetMinMaxInfo(HWND frame, WPARAM wParam, LPARAM lParam) {
+    if (auto* info = reinterpret_cast<MINMAXINFO*>(lParam)) {
+        info->ptMinTrackSize = POINT{static_cast<LONG>(GetWindowValue(frame, Velkin_MinWidth)),
+                                     static_cast<LONG>(GetWindowValue(frame, Velkin_MinHeight))};
+        MONITORINFO monitor{};
+        monitor.cbSize = sizeof monitor;
+        // The monitor that holds the frame, not the primary one; the maximised place is
+        // relative to that monitor's origin.
+        if (GetMonitorInfoA(MonitorFromWindow(frame, MONITOR_DEFAULTTONEAREST), &monitor)) {
+            const RECT& work = monitor.rcWork;
+            info->ptMaxSize = POINT{work.right - work.left, work.bottom - work.top};
+            info->ptMaxPosition =
+                POINT{work.left - monitor.rcMonitor.left, work.top - monitor.rcMonitor.top};
+        }
+    }
+    return CallPreviousProc(frame, WM_GETMINMAXINFO, wParam, lParam);
+}
+
+}  // namespace skin

@@ -1,0 +1,14 @@
+// One item of a frame drawn onto a surface: a caption button, a toolbar item or the status text.
+#pragma once
+#include <windows.h>
+
+#include "skin/toolkit/gdiplus_api.h"
+#include "skin/state/records.h"
+
+namespace skin {
+
+// The look follows the item's hover, pressed and selected flags. GDI+ parts go through
+// `graphics`, the toolbar icon through GDI on `dc`; both must address the same surface.
+void DrawItem(const SkinItem& item, HDC dc, GpGraphics* graphics);
+
+}  // namespace skin

@@ -1,0 +1,45 @@
+#include "skin/paint/halo_text.h"
+
+#include "skin/state/state.h"
+#include "skin/toolkit/wide_text.h"
+
+namespace skin {
+namespace {
+
+struct Offset {
+    int dx, dy;
+};
+// No pass straight above or below: the halo is drawn from the sides only.
+constexpr Offset kHaloOffsets[] = {{-1, -1}, {-1, 0}, {-1, 1}, {1, -1}, {1, 0}, {1, 1}};
+
+void DrawPass(GpGraphics* graphics, const std::wstring& text, GpFont* font, int x, int y,
+              int width, int height, GpStringFormat* format, GpSolidFill* brush) {
+    const Gdiplus::RectF layout(static_cast<float>(x), static_cast<float>(y),
+                                static_cast<float>(width), static_cast<float>(height));
+    const bool boxed = width > 0 && height > 0;
+    // Text laid out in a box stays inside it; not every GDI+ clips there by itself, and a label
+    // spilling out of its item would outlive the item's repaints.
+    Gdiplus::GraphicsState saved = 0;
+    if (boxed) {
+        gdip::GdipSaveGraphics(graphics, &saved);
+        gdip::GdipSetClipRect(graphics, layout.X, layout.Y, layout.Width, layout.Height,
+                              Gdiplus::CombineModeIntersect);
+    }
+    gdip::GdipDrawString(graphics, text.c_str(), -1, font, &layout, format, brush);
+    if (boxed) gdip::GdipRestoreGraphics(graphics, saved);
+}
+
+}  // namespace
+
+void DrawHaloText(GpGraphics* graphics, const std::string& text, GpFont* font, int x, int y,
+                  int width, int height, GpStringFormat* format) {
+    const EngineState* engine = Engine();
+    if (!engine) return;
+    const std::wstring wide = AnsiToWide(text);
+    for (const Offset& offset : kHaloOffsets)
+        DrawPass(graphics, wide, font, x + offset.dx, y + offset.dy, width, height, format,
+                 engine->resources.HaloBrush.get());
+    DrawPass(graphics, wide, font, x, y, width, height, format, engine->resources.TextBrush.get());
+}
+
+}  // namespace skin

@@ -1,0 +1,16 @@
+// White text with a soft dark halo, as the frame writes its caption, item labels and status.
+#pragma once
+#include <string>
+
+#include "skin/toolkit/gdiplus_api.h"
+
+namespace skin {
+
+// Seven draws of `text` (ANSI): six with `HaloBrush` shifted one pixel left or right and at the
+// same time up, not or down, then one with `TextBrush` in place. A width and height of 0 give
+// no layout box (the text starts at x, y and is neither wrapped nor clipped); `format` may be
+// null.
+void DrawHaloText(GpGraphics* graphics, const std::string& text, GpFont* font, int x, int y,
+                  int width, int height, GpStringFormat* format);
+
+}  // namespace skin

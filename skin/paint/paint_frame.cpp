@@ -1,0 +1,81 @@
+#include "skin/paint/paint_frame.h"
+
+#include "skin/paint/draw_item.h"
+#include "skin/paint/frame_background.h"
+#include "skin/paint/frame_layout.h"
+#include "skin/paint/frame_surfaces.h"
+#include "skin/paint/halo_text.h"
+#include "skin/state/properties.h"
+#include "skin/toolkit/window_dc.h"
+#include "skin/state/state.h"
+#include "skin/toolkit/window_text.h"
+
+namespace skin {
+namespace {
+
+constexpr int kCaptionIconX = 8, kCaptionIconY = 6, kCaptionIconSize = 16;
+constexpr int kCaptionTextWithIcon = 28, kCaptionTextWithoutIcon = 8, kCaptionTextY = 9;
+constexpr int kRegionCorner = 3;
+
+bool SizeIsCurrent(HWND window, SIZE size) {
+    return GetWindowValue(window, Velkin_nWidth) == size.cx &&
+           GetWindowValue(window, Velkin_nHeight) == size.cy;
+}
+
+// The window's small icon, or the application's; the text follows it.
+void DrawCaption(HWND window, HDC dc, GpGraphics* graphics, const EngineResources& resources) {
+    auto icon = reinterpret_cast<HICON>(SendMessageA(window, WM_GETICON, ICON_SMALL, 0));
+    if (!icon) icon = resources.AppIcon.handle;
+    int textX = kCaptionTextWithoutIcon;
+    if (icon) {
+        DrawIconEx(dc, kCaptionIconX, kCaptionIconY, icon, kCaptionIconSize, kCaptionIconSize, 0,
+                   nullptr, DI_NORMAL);
+        textX = kCaptionTextWithIcon;
+    }
+    const std::string text = WindowTextOf(window);
+    // No box: a long caption runs on under the caption buttons, which are drawn over it.
+    if (!text.empty())
+        DrawHaloText(graphics, text, resources.CaptionFont.get(), textX, kCaptionTextY, 0, 0,
+                     nullptr);
+}
+
+void DrawItems(WindowRecord& record, const FrameMetrics& frame, HDC dc, GpGraphics* graphics) {
+    PlaceCaptionButtons(record, frame.width);
+    for (const SkinItem& item : record.items)
+        if (item.visible) DrawItem(item, dc, graphics);
+}
+
+void SetRoundRegion(HWND window, const FrameMetrics& frame) {
+    platform::UniqueRegion region(CreateRoundRectRgn(0, 0, frame.width + 1, frame.height + 1,
+                                                     kRegionCorner, kRegionCorner));
+    if (region && SetWindowRgn(window, region.get(), TRUE)) region.release();  // the system's now
+}
+
+}  // namespace
+
+void PaintFrame(HWND window, int force) {
+    const EngineState* engine = Engine();
+    if (!engine || !IsWindow(window)) return;
+    const FrameMetrics frame = ReadFrameMetrics(window);
+    if (!force && SizeIsCurrent(window, SIZE{frame.width, frame.height})) return;
+    SetWindowValue(window, Velkin_nWidth, frame.width);
+    SetWindowValue(window, Velkin_nHeight, frame.height);
+
+    const WindowDC windowDC(window);
+    const FrameSurfaces surfaces =
+        RenewFrameSurfaces(window, windowDC.get(), frame.width, frame.height);
+    if (!surfaces.cache) return;
+    {
+        const OwnedGraphics graphics = GraphicsFromDC(surfaces.cache);
+        DrawFrameBackground(graphics.get(), *engine, frame);
+        BitBlt(surfaces.back, 0, 0, frame.width, frame.height, surfaces.cache, 0, 0, SRCCOPY);
+        DrawCaption(window, surfaces.cache, graphics.get(), engine->resources);
+        if (WindowRecord* record = LookupWindowRecord(window)) {
+            PlaceStatusItem(*record, frame);
+            DrawItems(*record, frame, surfaces.cache, graphics.get());
+        }
+    }
+    SetRoundRegion(window, frame);
+}
+
+}  // namespace skin

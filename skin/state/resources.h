@@ -1,0 +1,60 @@
+// The engine-wide drawing resources (`EngineResources`) and the child-control painting kit
+// (`ChildPaintKit`), and how engine start makes them.
+#pragma once
+#include <windows.h>
+
+#include "platform/handles.h"
+#include "skin/toolkit/gdiplus_api.h"
+#include "skin/toolkit/image.h"
+
+namespace skin {
+
+struct ApplicationIcon {
+    HICON handle = nullptr;
+    bool fromShell = false;
+    // Icons from the module's resources are shared by the system; the shell's one is ours.
+    platform::UniqueIcon shellIcon;
+};
+
+// The first of: icon resource 129, 128, "DEFAULT_ICON" of `instance`, then the shell's icon
+// for ".exe" files, taken even when the shell gives none.
+ApplicationIcon LoadApplicationIcon(HINSTANCE instance);
+
+struct EngineResources {
+    LoadedImage SpriteSheet;
+    SolidFill HaloBrush;
+    SolidFill TextBrush;
+    OwnedPen FramePen;
+    OwnedFont CaptionFont;
+    OwnedFont ItemFont;
+    OwnedStringFormat CenterFormat;
+    OwnedStringFormat LeftFormat;
+    ApplicationIcon AppIcon;
+    platform::UniqueIcon DefaultItemIcon;
+    SolidFill ThemeBrush;
+    UINT BackgroundWidth = 0;
+    UINT BackgroundHeight = 0;
+    COLORREF BackgroundColor = 0;
+    SolidFill FaceFill;
+};
+
+struct ChildPaintKit {
+    // Declared first so that it is deleted after the DC it is selected into.
+    platform::UniqueBitmap controlBitmap;
+    platform::UniqueDC hdc;
+    HFONT defaultFont = nullptr;  // a stock font
+    platform::UniqueBrush faceBrush;
+    COLORREF faceColor = 0;
+
+    ChildPaintKit() = default;
+    ChildPaintKit(const ChildPaintKit&) = delete;
+    ChildPaintKit& operator=(const ChildPaintKit&) = delete;
+};
+
+// Sprite sheet, brushes, pen, fonts, string formats and the default item icon.
+void CreateDrawingResources(EngineResources& resources);
+
+// The control bitmap in its memory DC, the default font and the face colour with its brushes.
+void CreateChildPaintKit(ChildPaintKit& kit, EngineResources& resources);
+
+}  // namespace skin

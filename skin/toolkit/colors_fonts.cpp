@@ -1,0 +1,33 @@
+#include "skin/toolkit/colors_fonts.h"
+
+#include "skin/toolkit/wide_text.h"
+
+namespace skin {
+
+ARGB ColorToArgb(COLORREF colour, int alpha) {
+    const uint32_t red = colour & 0xFF;
+    const uint32_t green = (colour >> 8) & 0xFF;
+    const uint32_t blue = (colour >> 16) & 0xFF;
+    return (static_cast<uint32_t>(alpha) << 24) | (red << 16) | (green << 8) | blue;
+}
+
+SolidFill CreateSolidFill(ARGB argb) {
+    GpSolidFill* brush = nullptr;
+    if (gdip::GdipCreateSolidFill(argb, &brush) != Gdiplus::Ok) return SolidFill();
+    return SolidFill(brush);
+}
+
+OwnedFont CreateSkinFont(const std::string& face, float size, int style, int unit) {
+    const std::wstring wideFace = AnsiToWide(face);
+    GpFontFamily* rawFamily = nullptr;
+    if (gdip::GdipCreateFontFamilyFromName(wideFace.c_str(), nullptr, &rawFamily) != Gdiplus::Ok)
+        return OwnedFont();
+    OwnedFontFamily family(rawFamily);
+    GpFont* font = nullptr;
+    if (gdip::GdipCreateFont(family.get(), size, style, static_cast<Gdiplus::Unit>(unit), &font) !=
+        Gdiplus::Ok)
+        return OwnedFont();
+    return OwnedFont(font);
+}
+
+}  // namespace skin

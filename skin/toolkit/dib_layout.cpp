@@ -1,0 +1,51 @@
+#include "skin/toolkit/dib_layout.h"
+
+#include <windows.h>
+
+namespace skin {
+namespace {
+
+bool IsKnownDepth(uint16_t bits) {
+    return bits == 1 || bits == 4 || bits == 8 || bits == 16 || bits == 24 || bits == 32;
+}
+
+}  // namespace
+
+uint64_t DibRowBytes(uint64_t width, uint64_t bitsPerPixel) {
+    return (width * bitsPerPixel + 31) / 32 * 4;
+}
+
+bool ReadDibLayout(ByteSpan header, DibLayout& layout) {
+    int32_t width = 0, height = 0;
+    uint16_t planes = 0;
+    uint32_t compression = 0, colorsUsed = 0;
+    if (!ReadU32(header, 0, layout.headerSize) || layout.headerSize < sizeof(BITMAPINFOHEADER) ||
+        !header.Holds(0, layout.headerSize))
+        return false;
+    ReadI32(header, 4, width);
+    ReadI32(header, 8, height);
+    ReadU16(header, 12, planes);
+    ReadU16(header, 14, layout.bitsPerPixel);
+    ReadU32(header, 16, compression);
+    ReadU32(header, 32, colorsUsed);
+    if (width <= 0 || height == 0 || height == INT32_MIN || planes != 1 ||
+        !IsKnownDepth(layout.bitsPerPixel))
+        return false;
+    const bool bitfields = compression == BI_BITFIELDS &&
+                           (layout.bitsPerPixel == 16 || layout.bitsPerPixel == 32);
+    if (compression != BI_RGB && !bitfields) return false;
+
+    // As many entries as the most generous reader takes: the stated count up to 256, else
+    // the full palette of the depth.
+    const uint32_t colors = colorsUsed != 0 ? (colorsUsed < 256 ? colorsUsed : 256)
+                            : layout.bitsPerPixel <= 8 ? 1u << layout.bitsPerPixel
+                                                       : 0;
+    const bool masksFollowHeader = bitfields && layout.headerSize == sizeof(BITMAPINFOHEADER);
+    layout.colorTableBytes = 4ull * colors + (masksFollowHeader ? 12 : 0);
+    layout.width = static_cast<uint64_t>(width);
+    layout.rowBytes = DibRowBytes(layout.width, layout.bitsPerPixel);
+    layout.rows = static_cast<uint64_t>(height < 0 ? -static_cast<int64_t>(height) : height);
+    return true;
+}
+
+}  // namespace skin
