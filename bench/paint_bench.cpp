@@ -1,6 +1,8 @@
 // Frame painting costs in one run, as medians: a forced composition at 800 x 600 and
 // 1920 x 1080, one full-window BitBlt of the same size (the reference), composition plus that
-// present, a hover repaint of one toolbar item, and a WM_PAINT served from the cache.
+// present, a hover repaint of one toolbar item, a WM_PAINT served from the cache, and a live
+// resize of the 1920 x 1080 frame, one pixel a step through SetWindowPos and the frame
+// procedure's WM_SIZE, each step painted on the window.
 // paint_bench [RUNS]; run through bench/paint-bench, which gives it a screen big enough.
 #include <windows.h>
 
@@ -34,6 +36,11 @@ double NowMs() {
     return static_cast<double>(now.QuadPart) * 1000.0 / frequency;
 }
 
+double Median(std::vector<double> times) {
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
 // Each run ends with GdiFlush so that queued drawing is paid for inside the run.
 double MedianMs(int runs, const std::function<void()>& work) {
     work();  // warm-up
@@ -44,8 +51,7 @@ double MedianMs(int runs, const std::function<void()>& work) {
         GdiFlush();
         times.push_back(NowMs() - start);
     }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
+    return Median(std::move(times));
 }
 
 struct Figures {
@@ -58,7 +64,9 @@ void PumpMessages() {
     while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&message);
 }
 
-Figures Measure(int width, int height, int runs, HICON icon) {
+// A shown frame as the main window looks: caption, twelve channel items, a status text. The
+// last item's position comes back through `lastItem`.
+HWND MainLikeFrame(int width, int height, HICON icon, int* lastItem = nullptr) {
     skintest::FrameSetup setup;
     setup.width = width;
     setup.height = height;
@@ -72,6 +80,39 @@ Figures Measure(int width, int height, int runs, HICON icon) {
     PaintFrame(frame, 1);
     UpdateWindow(frame);
     PumpMessages();
+    if (lastItem) *lastItem = item;
+    return frame;
+}
+
+struct Drag {
+    double outward, inward;  // medians of one step, milliseconds
+};
+
+constexpr int kDragSteps = 60;
+
+// The bottom-right corner dragged out one pixel a step, then back in: every step goes through
+// SetWindowPos, the frame procedure's WM_SIZE (which recomposes) and a paint of the window.
+Drag MeasureLiveResize(int width, int height, HICON icon) {
+    HWND frame = MainLikeFrame(width, height, icon);
+    auto step = [frame](int w, int h) {
+        const double start = NowMs();
+        SetWindowPos(frame, nullptr, 0, 0, w, h, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        UpdateWindow(frame);
+        GdiFlush();
+        return NowMs() - start;
+    };
+    std::vector<double> outward, inward;
+    for (int i = 1; i <= kDragSteps; ++i) outward.push_back(step(width + i, height + i));
+    for (int i = kDragSteps - 1; i >= 0; --i) inward.push_back(step(width + i, height + i));
+    PumpMessages();
+    DestroyWindow(frame);
+    return Drag{Median(outward), Median(inward)};
+}
+
+Figures Measure(int width, int height, int runs, HICON icon) {
+    int item = 0;
+    HWND frame = MainLikeFrame(width, height, icon, &item);
+    WindowRecord& record = *LookupWindowRecord(frame);
 
     Figures f{width, height, 0, 0, 0, 0, 0};
     const HDC cache = GetFrameSurfaces(frame).cache;
@@ -104,6 +145,7 @@ int main(int argc, char** argv) {
     StartSkinEngine(StartPhase::Resources);
     const platform::UniqueIcon icon = IconFromIcoBytes(DefaultItemIco(), 0);
     const Figures sizes[] = {Measure(800, 600, runs, icon.get()), Measure(1920, 1080, runs, icon.get())};
+    const Drag drag = MeasureLiveResize(1920, 1080, icon.get());
     std::printf("paint_bench: medians of %d runs, milliseconds\n", runs);
     std::printf("%-10s %9s %9s %16s %10s %9s\n", "size", "compose", "BitBlt", "compose+present",
                 "hover", "WM_PAINT");
@@ -123,6 +165,12 @@ int main(int argc, char** argv) {
                 big.hover <= 0.05 * big.compose ? "met" : "MISSED");
     std::printf("goal compose+present <= 16 ms at 1920x1080: %.3f ms %s\n", big.composeAndPresent,
                 big.composeAndPresent <= 16 ? "met" : "MISSED");
+    std::printf("live resize from 1920x1080, %d steps of 1 px out and back, median per step:"
+                " out %.3f ms (%.1f BitBlts), in %.3f ms (%.1f BitBlts)\n",
+                kDragSteps, drag.outward, drag.outward / big.blit, drag.inward,
+                drag.inward / big.blit);
+    const double worst = std::max(drag.outward, drag.inward);
+    std::printf("goal live-resize step <= 16 ms: %.3f ms %s\n", worst, worst <= 16 ? "met" : "MISSED");
     StopSkinEngine();
     return 0;
 }
