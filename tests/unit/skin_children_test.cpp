@@ -244,14 +244,59 @@ TEST_F(ChildSkinningTest, PointerMessagesMoveTheDrawStateAndRepaintOnlyOnChange)
     }
 }
 
+namespace {
+
+// The system's current leave and hover tracking request, whoever made it.
+TRACKMOUSEEVENT CurrentTracking() {
+    TRACKMOUSEEVENT query{sizeof query, TME_QUERY, nullptr, 0};
+    TrackMouseEvent(&query);
+    return query;
+}
+
+void CancelTracking(HWND window) {
+    TRACKMOUSEEVENT cancel{sizeof cancel, TME_CANCEL | TME_HOVER | TME_LEAVE, window, 0};
+    TrackMouseEvent(&cancel);
+}
+
+}  // namespace
+
 TEST_F(ChildSkinningTest, HoverTrackingIsRequestedOnceUntilThePointerLeaves) {
+    // The system tracks a window only while the pointer is over it: put it there, clear of
+    // anything else on the screen.
+    SetWindowPos(host, HWND_TOPMOST, 300, 300, 400, 300, SWP_NOACTIVATE);
     HWND button = Child(host, "Button", BS_PUSHBUTTON, "b");
     SkinChildren(host);
+    POINT before{};
+    GetCursorPos(&before);
+    const POINT over{300 + 50, 300 + 25};
+    ASSERT_TRUE(SetCursorPos(over.x, over.y));
+    ASSERT_EQ(WindowFromPoint(over), button);
+
     EXPECT_EQ(GetWindowValue(button, Velkin_bTrackMouseEvent), 0);
-    SendMessageA(button, WM_MOUSEMOVE, 0, MAKELPARAM(5, 5));
+    SendMessageA(button, WM_MOUSEMOVE, 0, MAKELPARAM(50, 15));
     EXPECT_EQ(GetWindowValue(button, Velkin_bTrackMouseEvent), 1);
+    TRACKMOUSEEVENT tracking = CurrentTracking();
+    EXPECT_EQ(tracking.hwndTrack, button);
+    EXPECT_EQ(tracking.dwFlags, static_cast<DWORD>(TME_HOVER | TME_LEAVE));
+    EXPECT_EQ(tracking.dwHoverTime, 5u);
+
+    // With the request taken back behind the button's back, a second move must not renew it:
+    // the button still counts on the first one.
+    CancelTracking(button);
+    ASSERT_EQ(CurrentTracking().hwndTrack, nullptr);
+    SendMessageA(button, WM_MOUSEMOVE, 0, MAKELPARAM(51, 15));
+    EXPECT_EQ(CurrentTracking().hwndTrack, nullptr);
+    EXPECT_EQ(GetWindowValue(button, Velkin_bTrackMouseEvent), 1);
+
+    // Once the pointer has left, the next move asks again.
     SendMessageA(button, WM_MOUSELEAVE, 0, 0);
     EXPECT_EQ(GetWindowValue(button, Velkin_bTrackMouseEvent), 0);
+    SendMessageA(button, WM_MOUSEMOVE, 0, MAKELPARAM(50, 15));
+    EXPECT_EQ(CurrentTracking().hwndTrack, button);
+    EXPECT_EQ(GetWindowValue(button, Velkin_bTrackMouseEvent), 1);
+
+    CancelTracking(button);
+    SetCursorPos(before.x, before.y);
 }
 
 TEST_F(ChildSkinningTest, AContainerErasesItsWholeRectangleInTheFaceColour) {
@@ -446,14 +491,24 @@ TEST_F(SkinnedButtonPaintTest, ARepaintRequestReachesTheScreenThroughTheParent) 
 
 TEST_F(ChildSkinningTest, EnableChildSkinningSkinsTheChildrenOfAttachedFrames) {
     HWND frame = skintest::CreateTestFrame(skintest::FrameSetup());
+    ASSERT_NE(frame, nullptr);
     HWND button = Child(frame, "Button", BS_PUSHBUTTON, "b");
+    HWND edit = Child(frame, "Edit", 0, "e", {10, 50, 90, 80});
+    SkinObject()->AttachWindow(frame);  // child skinning is off: attaching leaves them alone
+    EXPECT_FALSE(TakenOver(button));
+    EXPECT_EQ(GetWindowValue(edit, Skorvane_WndProc), 0);
     EXPECT_FALSE(Engine()->ChildSkinningEnabled);
+
     SkinObject()->EnableChildSkinning();
     EXPECT_TRUE(Engine()->ChildSkinningEnabled);
     EXPECT_TRUE(TakenOver(button));
+    EXPECT_EQ(ProcOf(edit), ContainerProc);
     EXPECT_EQ(ProcOf(frame), skin::FrameWindowProc);  // the frame keeps its own procedure
-    HWND later = Child(frame, "Button", BS_PUSHBUTTON, "later");
+    HWND later = Child(frame, "Button", BS_PUSHBUTTON, "later", {10, 90, 90, 120});
     EXPECT_FALSE(TakenOver(later));  // only windows that exist at the walk
+    SkinObject()->AttachWindow(frame);  // from now on every attach walks the children again
+    EXPECT_TRUE(TakenOver(later));
+    EXPECT_EQ(ProcOf(frame), skin::FrameWindowProc);
     DestroyWindow(frame);
 }
 

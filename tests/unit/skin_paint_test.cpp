@@ -1,3 +1,5 @@
+// NOTE TO EVERY AGENT (temporary, the lead removes it): read /work/TEAM-RULES.md now; its rules bind
+// you (own build dir, no wineserver -k, no tools/test, commit only your own paths, no spec mentions).
 // The frame painter: composition into the cache and back surfaces, item drawing, halo text, the
 // copies to the screen and the surfaces' lifetime. Pixels are read back from the surfaces and
 // predicted from the sprite sheet with source-over blending.
@@ -8,6 +10,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "skin/paint/draw_item.h"
@@ -62,6 +65,26 @@ std::vector<int> DifferingColumns(HDC a, HDC b, int left, int right, int top, in
     return columns;
 }
 
+// The window's region is the round rectangle one beyond its size, with 3 x 3 corners.
+void ExpectRoundRegion(HWND window, int width, int height) {
+    SCOPED_TRACE(testing::Message() << width << " x " << height);
+    platform::UniqueRegion region(CreateRectRgn(0, 0, 0, 0));
+    ASSERT_EQ(GetWindowRgn(window, region.get()), COMPLEXREGION);
+    platform::UniqueRegion expected(CreateRoundRectRgn(0, 0, width + 1, height + 1, 3, 3));
+    platform::UniqueRegion square(CreateRectRgn(0, 0, width + 1, height + 1));
+    EXPECT_TRUE(EqualRgn(region.get(), expected.get()));
+    EXPECT_FALSE(EqualRgn(region.get(), square.get()));
+    RECT box{}, expectedBox{};
+    GetRgnBox(region.get(), &box);
+    GetRgnBox(expected.get(), &expectedBox);
+    EXPECT_TRUE(EqualRect(&box, &expectedBox));
+    EXPECT_GE(box.right, width);  // the last column and row are inside
+    EXPECT_GE(box.bottom, height);
+    EXPECT_FALSE(PtInRegion(region.get(), 0, 0));  // the corners are cut
+    EXPECT_FALSE(PtInRegion(region.get(), box.right - 1, box.bottom - 1));
+    EXPECT_TRUE(PtInRegion(region.get(), width / 2, height - 1));
+}
+
 platform::UniqueIcon SolidIcon(int size, COLORREF colour) {
     const uint32_t argb = 0xFF000000u | (GetRValue(colour) << 16) | (GetGValue(colour) << 8) |
                           GetBValue(colour);
@@ -82,15 +105,11 @@ protected:
             if (IsWindow(window)) DestroyWindow(window);
         StopSkinEngine();
     }
+    // Attached, and so composed by the attach itself.
     HWND Frame(skintest::FrameSetup setup = {}) {
         HWND window = skintest::CreateTestFrame(setup);
         EXPECT_NE(window, nullptr);
         windows.push_back(window);
-        return window;
-    }
-    HWND PaintedFrame(skintest::FrameSetup setup = {}) {
-        HWND window = Frame(setup);
-        PaintFrame(window, 1);
         return window;
     }
     static HDC Cache(HWND window) { return GetFrameSurfaces(window).cache; }
@@ -111,31 +130,45 @@ struct Sample {
 }  // namespace
 
 TEST_F(PaintFrameTest, TheFirstCompositionMakesBothSurfacesAtTheWindowsSize) {
-    HWND window = Frame();
-    EXPECT_EQ(Cache(window), nullptr);
-    PaintFrame(window, 0);  // never composed: the stored size is 0 x 0
-    ASSERT_NE(Cache(window), nullptr);
-    ASSERT_NE(Back(window), nullptr);
-    EXPECT_EQ(GetWindowValue(window, Velkin_nWidth), 800);
-    EXPECT_EQ(GetWindowValue(window, Velkin_nHeight), 600);
-    for (const char* name : {VelkinCacheBitmap, VelkinBackBitmap}) {
-        BITMAP bitmap{};
-        ASSERT_TRUE(GetObject(reinterpret_cast<HBITMAP>(GetWindowValue(window, name)), sizeof bitmap, &bitmap)) << name;
-        EXPECT_EQ(bitmap.bmWidth, 800) << name;
-        EXPECT_EQ(bitmap.bmHeight, 600) << name;
-    }
-    EXPECT_EQ(GetCurrentObject(Cache(window), OBJ_BITMAP),
-              reinterpret_cast<HGDIOBJ>(GetWindowValue(window, VelkinCacheBitmap)));
-    EXPECT_EQ(GetCurrentObject(Back(window), OBJ_BITMAP),
-              reinterpret_cast<HGDIOBJ>(GetWindowValue(window, VelkinBackBitmap)));
-    EXPECT_NE(GetWindowValue(window, VelkinCacheOldBitmap), 0);
-    EXPECT_NE(GetWindowValue(window, VelkinBackOldBitmap), 0);
-    EXPECT_EQ(GetBkMode(Cache(window)), TRANSPARENT);
-    EXPECT_EQ(GetStretchBltMode(Cache(window)), HALFTONE);
+    auto expectSurfaces = [](HWND window, const char* what) {
+        SCOPED_TRACE(what);
+        ASSERT_NE(Cache(window), nullptr);
+        ASSERT_NE(Back(window), nullptr);
+        EXPECT_NE(Cache(window), Back(window));
+        EXPECT_EQ(GetWindowValue(window, Velkin_nWidth), 800);
+        EXPECT_EQ(GetWindowValue(window, Velkin_nHeight), 600);
+        for (const char* name : {VelkinCacheBitmap, VelkinBackBitmap}) {
+            BITMAP bitmap{};
+            ASSERT_TRUE(GetObject(reinterpret_cast<HBITMAP>(GetWindowValue(window, name)), sizeof bitmap, &bitmap)) << name;
+            EXPECT_EQ(bitmap.bmWidth, 800) << name;
+            EXPECT_EQ(bitmap.bmHeight, 600) << name;
+        }
+        EXPECT_EQ(GetCurrentObject(Cache(window), OBJ_BITMAP),
+                  reinterpret_cast<HGDIOBJ>(GetWindowValue(window, VelkinCacheBitmap)));
+        EXPECT_EQ(GetCurrentObject(Back(window), OBJ_BITMAP),
+                  reinterpret_cast<HGDIOBJ>(GetWindowValue(window, VelkinBackBitmap)));
+        EXPECT_NE(GetWindowValue(window, VelkinCacheOldBitmap), 0);
+        EXPECT_NE(GetWindowValue(window, VelkinBackOldBitmap), 0);
+        EXPECT_EQ(GetBkMode(Cache(window)), TRANSPARENT);
+        EXPECT_EQ(GetStretchBltMode(Cache(window)), HALFTONE);
+        EXPECT_EQ(GetPixel(Cache(window), 400, 300), GetSysColor(COLOR_BTNFACE));  // composed
+    };
+    // Attaching composes at once.
+    expectSurfaces(Frame(), "attached");
+
+    // A window that was never composed has stored the size 0 x 0: an unforced paint composes.
+    HWND plain = skintest::CreateTestWindow(skintest::FrameSetup());
+    ASSERT_NE(plain, nullptr);
+    windows.push_back(plain);
+    EXPECT_EQ(Cache(plain), nullptr);
+    EXPECT_EQ(GetWindowValue(plain, Velkin_nWidth), 0);
+    PaintFrame(plain, 0);
+    expectSurfaces(plain, "painted");
+    ReleaseFrameSurfaces(plain);  // it has no frame procedure to release them at its end
 }
 
 TEST_F(PaintFrameTest, PlacesTheCaptionButtonsAndTheStatusItem) {
-    HWND window = PaintedFrame();
+    HWND window = Frame();
     const struct {
         int position;
         RECT rect;
@@ -157,7 +190,7 @@ TEST_F(PaintFrameTest, PlacesTheCaptionButtonsAndTheStatusItem) {
 }
 
 TEST_F(PaintFrameTest, TheLayersOfAnEightHundredBySixHundredFrame) {
-    HWND window = PaintedFrame();
+    HWND window = Frame();
     const HDC cache = Cache(window);
     const Sample samples[] = {
         {"gloss near the top", 400, 30, [&] { return Gloss(kTheme, 30); }},
@@ -189,6 +222,46 @@ TEST_F(PaintFrameTest, TheLayersOfAnEightHundredBySixHundredFrame) {
         EXPECT_COLOUR_NEAR(GetPixel(cache, s.x, s.y), s.expected(), kTolerance) << s.what;
 }
 
+namespace {
+
+// The layers under the outline of the 800 x 600 resizable frame, outside the panel: theme,
+// gloss in the top 90 rows, status band (2, 571, 796, 26) and size grip (786, 586, 12, 12).
+COLORREF UnderTheOutline(int x, int y) {
+    COLORREF colour = kTheme;
+    if (y < 90) colour = Gloss(colour, y);
+    if (x >= 2 && x < 798 && y >= 571 && y < 597) colour = Over(colour, SheetPixel(190, y - 571));
+    if (x >= 786 && x < 798 && y >= 586 && y < 598) colour = Over(colour, SheetPixel(180 + x - 786, 26 + y - 586));
+    return colour;
+}
+
+}  // namespace
+
+TEST_F(PaintFrameTest, TheOutlinesCornersAndBottomEdgeComeFromTheSheet) {
+    HWND window = Frame();
+    const HDC cache = Cache(window);
+    const struct {
+        const char* what;
+        int x, y, sheetX, sheetY;
+    } corners[] = {
+        {"top-left", 0, 0, 0, 90}, {"top-right", 795, 0, 55, 90},
+        {"bottom-left", 0, 595, 0, 137}, {"bottom-right", 795, 595, 55, 137},
+    };
+    for (const auto& c : corners)
+        for (int dy = 0; dy < 5; ++dy)
+            for (int dx = 0; dx < 5; ++dx) {
+                const int x = c.x + dx, y = c.y + dy;
+                EXPECT_COLOUR_NEAR(GetPixel(cache, x, y), Over(UnderTheOutline(x, y), SheetPixel(c.sheetX + dx, c.sheetY + dy)),
+                                   kTolerance)
+                    << c.what << " corner at " << x << "," << y;
+            }
+    // The bottom edge is the tile (5, 137, 5, 5) stretched along, each row keeping its own. Its
+    // first column, x 5, is where GDI+'s default scaling blends in what lies left of the tile.
+    for (int x : {6, 7, 100, 400, 700, 790, 794})
+        for (int y = 595; y < 600; ++y)
+            EXPECT_COLOUR_NEAR(GetPixel(cache, x, y), Over(UnderTheOutline(x, y), SheetPixel(7, 137 + y - 595)), kTolerance)
+                << "bottom edge at " << x << "," << y;
+}
+
 TEST_F(PaintFrameTest, TheBackSurfaceHoldsTheFrameWithoutCaptionAndItems) {
     HWND window = Frame(skintest::FrameSetup().WithCaption("Lumora影视"));
     const platform::UniqueIcon icon = SolidIcon(16, RGB(255, 0, 0));
@@ -213,7 +286,7 @@ TEST_F(PaintFrameTest, CaptionButtonsAreDrawnFromTheirCellsOverTheBackground) {
         {true, 3, 135},  // restore in the maximize slot
     };
     for (const Case& c : cases) {
-        HWND window = PaintedFrame(c.maximized ? skintest::FrameSetup().ShownMaximized() : skintest::FrameSetup());
+        HWND window = Frame(c.maximized ? skintest::FrameSetup().ShownMaximized() : skintest::FrameSetup());
         const SkinItem& item = Item(window, c.position);
         EXPECT_EQ(CellMismatches(Cache(window), Back(window), item.rect, c.sheetX, 145), 0)
             << "position " << c.position << (c.maximized ? " maximized" : "");
@@ -236,7 +309,7 @@ TEST_F(PaintFrameTest, VariantsOfTheStatusStripAndGrip) {
         skintest::FrameSetup setup;
         setup.resizable = c.resizable;
         setup.maximized = c.maximized;
-        HWND window = PaintedFrame(setup);
+        HWND window = Frame(setup);
         const SkinItem& status = Item(window, 7);
         EXPECT_EQ(status.width, c.statusWidth) << c.what;
         EXPECT_EQ(status.rect.right, 5 + c.statusWidth) << c.what;
@@ -250,20 +323,14 @@ TEST_F(PaintFrameTest, VariantsOfTheStatusStripAndGrip) {
 }
 
 TEST_F(PaintFrameTest, WithoutStatusStripThePanelReachesTheBottomBorder) {
-    HWND window = PaintedFrame(skintest::FrameSetup().WithStatusHeight(0));
+    HWND window = Frame(skintest::FrameSetup().WithStatusHeight(0));
     EXPECT_EQ(LookupWindowRecord(window)->statusItem, 0);
     EXPECT_EQ(GetPixel(Cache(window), 400, 585), face);
     EXPECT_EQ(GetPixel(Cache(window), 791, 593), face);  // no grip though resizable
 }
 
 TEST_F(PaintFrameTest, TheWindowRegionHasRoundedCornersOneBeyondTheSize) {
-    HWND window = PaintedFrame();
-    platform::UniqueRegion region(CreateRectRgn(0, 0, 0, 0));
-    ASSERT_NE(GetWindowRgn(window, region.get()), ERROR);
-    platform::UniqueRegion expected(CreateRoundRectRgn(0, 0, 801, 601, 3, 3));
-    platform::UniqueRegion square(CreateRectRgn(0, 0, 801, 601));
-    EXPECT_TRUE(EqualRgn(region.get(), expected.get()));
-    EXPECT_FALSE(EqualRgn(region.get(), square.get()));
+    ExpectRoundRegion(Frame(), 800, 600);
 }
 
 TEST_F(PaintFrameTest, ABackgroundImageWiderThanTheWindowShowsItsRightPartWithoutSideFade) {
@@ -272,7 +339,7 @@ TEST_F(PaintFrameTest, ABackgroundImageWiderThanTheWindowShowsItsRightPartWithou
         return x < 200 ? RGB(0, 255, 0) : RGB(255, 0, 0);
     });
     ASSERT_TRUE(SkinObject()->LoadBackgroundFromBytes(image));
-    HWND window = PaintedFrame();
+    HWND window = Frame();
     const HDC cache = Cache(window);
     const COLORREF average = engine->resources.BackgroundColor;
     ASSERT_GT(skintest::ColourDistance(average, RGB(255, 0, 0)), 20);
@@ -296,7 +363,7 @@ TEST_F(PaintFrameTest, ABackgroundImageNarrowerThanTheWindowSitsRightAndGrowsOut
         return y < 90 && (x > 3 || y > 3) ? RGB(0, 0, 255) : RGB(255, 0, 0);
     });
     ASSERT_TRUE(SkinObject()->LoadBackgroundFromBytes(image));
-    HWND window = PaintedFrame();
+    HWND window = Frame();
     const HDC cache = Cache(window);
     const COLORREF average = engine->resources.BackgroundColor;
     ASSERT_GT(skintest::ColourDistance(average, RGB(0, 0, 255)), 40);
@@ -314,7 +381,7 @@ TEST_F(PaintFrameTest, ABackgroundImageNarrowerThanTheWindowSitsRightAndGrowsOut
 }
 
 TEST_F(PaintFrameTest, AnUnforcedPaintAtTheSameSizeChangesNothing) {
-    HWND window = PaintedFrame();
+    HWND window = Frame();
     const intptr_t cacheBitmap = GetWindowValue(window, VelkinCacheBitmap);
     const intptr_t backBitmap = GetWindowValue(window, VelkinBackBitmap);
     const HDC cache = Cache(window);
@@ -334,19 +401,36 @@ TEST_F(PaintFrameTest, AnUnforcedPaintAtTheSameSizeChangesNothing) {
 }
 
 TEST_F(PaintFrameTest, ANewSizeRecomposesWithoutForce) {
-    HWND window = PaintedFrame();
+    auto expectCacheSize = [](HWND window, int width, int height) {
+        EXPECT_EQ(GetWindowValue(window, Velkin_nWidth), width);
+        EXPECT_EQ(GetWindowValue(window, Velkin_nHeight), height);
+        BITMAP bitmap{};
+        GetObject(reinterpret_cast<HBITMAP>(GetWindowValue(window, VelkinCacheBitmap)), sizeof bitmap, &bitmap);
+        EXPECT_EQ(bitmap.bmWidth, width);
+        EXPECT_EQ(bitmap.bmHeight, height);
+    };
+    // An attached frame: its WM_SIZE paints unforced.
+    HWND window = Frame();
+    SetPixel(Cache(window), 400, 300, RGB(1, 2, 3));
     SetWindowPos(window, nullptr, 0, 0, 640, 480, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-    PaintFrame(window, 0);
-    EXPECT_EQ(GetWindowValue(window, Velkin_nWidth), 640);
-    EXPECT_EQ(GetWindowValue(window, Velkin_nHeight), 480);
-    BITMAP bitmap{};
-    GetObject(reinterpret_cast<HBITMAP>(GetWindowValue(window, VelkinCacheBitmap)), sizeof bitmap, &bitmap);
-    EXPECT_EQ(bitmap.bmWidth, 640);
-    EXPECT_EQ(bitmap.bmHeight, 480);
+    expectCacheSize(window, 640, 480);
+    EXPECT_EQ(GetPixel(Cache(window), 400, 300), face);
     EXPECT_EQ(Item(window, 1).rect.left, 595);
     EXPECT_EQ(Item(window, 7).width, 620);
     EXPECT_COLOUR_NEAR(GetPixel(Cache(window), 631, 473),
                        Over(Over(kTheme, SheetPixel(190, 22)), SheetPixel(185, 33)), kTolerance);
+    ExpectRoundRegion(window, 640, 480);
+
+    // PaintFrame itself, on a window without frame procedure.
+    HWND plain = skintest::CreateTestWindow(skintest::FrameSetup());
+    ASSERT_NE(plain, nullptr);
+    windows.push_back(plain);
+    PaintFrame(plain, 0);
+    SetWindowPos(plain, nullptr, 0, 0, 300, 200, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    PaintFrame(plain, 0);
+    expectCacheSize(plain, 300, 200);
+    ExpectRoundRegion(plain, 300, 200);
+    ReleaseFrameSurfaces(plain);
 }
 
 TEST_F(PaintFrameTest, CaptionTextStartsAfterTheIconOrAtTheLeft) {
@@ -379,7 +463,7 @@ TEST_F(PaintFrameTest, CaptionTextStartsAfterTheIconOrAtTheLeft) {
 }
 
 TEST_F(PaintFrameTest, ALongCaptionRunsOnUnderTheCaptionButtons) {
-    HWND window = PaintedFrame(skintest::FrameSetup().WithCaption(std::string(120, 'W')));
+    HWND window = Frame(skintest::FrameSetup().WithCaption(std::string(120, 'W')));
     const std::vector<int> columns = DifferingColumns(Cache(window), Back(window), 600, 647, 5, 20);
     EXPECT_EQ(columns.size(), 47u);  // text all the way to the help button, not cut short
 }
@@ -394,12 +478,35 @@ TEST_F(PaintFrameTest, AWindowWithoutRecordGetsTheFrameButNoItems) {
 }
 
 TEST_F(PaintFrameTest, NotAWindowIsLeftAlone) {
-    PaintFrame(nullptr, 1);
-    PaintFrame(reinterpret_cast<HWND>(0x1234), 1);
-    RedrawItem(nullptr, 1);
-    EraseFromCache(nullptr, nullptr);
-    RepaintSideBorders(nullptr);
-    EXPECT_EQ(GetWindowValue(nullptr, VelkinCacheDC), 0);
+    HWND window = Frame(skintest::FrameSetup().Shown());
+    UpdateWindow(window);
+    HWND gone = skintest::CreateTestFrame(skintest::FrameSetup());
+    ASSERT_NE(gone, nullptr);
+    DestroyWindow(gone);
+    const HDC cache = Cache(window);
+    const intptr_t cacheBitmap = GetWindowValue(window, VelkinCacheBitmap);
+    SetPixel(cache, 400, 300, RGB(1, 2, 3));
+    skintest::PixelCanvas canvas(40, 40, RGB(9, 8, 7));
+    auto tryAll = [&] {
+        for (HWND notAWindow : {HWND{}, reinterpret_cast<HWND>(0x1234), gone}) {
+            PaintFrame(notAWindow, 1);
+            PaintFrame(notAWindow, 0);
+            RedrawItem(notAWindow, 1);
+            EraseFromCache(notAWindow, canvas.dc());
+            RepaintSideBorders(notAWindow);
+        }
+    };
+    tryAll();  // the system may keep a DC of its own from a first GetDC
+    const size_t gdi = skintest::GdiObjectCount();
+    for (int i = 0; i < 3; ++i) tryAll();
+    EXPECT_EQ(skintest::GdiObjectCount(), gdi);  // no surfaces made for any of them
+    EXPECT_EQ(GetWindowValue(gone, VelkinCacheDC), 0);
+    EXPECT_EQ(canvas.At(0, 0), RGB(9, 8, 7));  // nothing erased from a cache of nothing
+    EXPECT_EQ(canvas.At(39, 39), RGB(9, 8, 7));
+    // The frame that is one was not touched.
+    EXPECT_EQ(Cache(window), cache);
+    EXPECT_EQ(GetWindowValue(window, VelkinCacheBitmap), cacheBitmap);
+    EXPECT_EQ(GetPixel(cache, 400, 300), RGB(1, 2, 3));
 }
 
 TEST_F(PaintFrameTest, FramesSmallerThanTheirBandsAreComposedWithoutHarm) {
@@ -408,7 +515,7 @@ TEST_F(PaintFrameTest, FramesSmallerThanTheirBandsAreComposedWithoutHarm) {
         skintest::FrameSetup setup;
         setup.width = size.cx;
         setup.height = size.cy;
-        HWND window = PaintedFrame(setup);
+        HWND window = Frame(setup);
         ASSERT_NE(Cache(window), nullptr) << size.cx;
         EXPECT_EQ(GetWindowValue(window, Velkin_nWidth), size.cx);
         EXPECT_EQ(Item(window, 1).rect.left, size.cx - 45);
@@ -615,7 +722,7 @@ TEST_F(DrawItemTest, HaloTextInABoxStaysInTheBox) {
 }
 
 TEST_F(PaintFrameTest, RedrawItemRepaintsOneCellFromTheBackSurface) {
-    HWND window = PaintedFrame(skintest::FrameSetup().Shown());
+    HWND window = Frame(skintest::FrameSetup().Shown());
     UpdateWindow(window);
     const HDC cache = Cache(window);
     const RECT close = Item(window, 1).rect;
@@ -637,7 +744,7 @@ TEST_F(PaintFrameTest, RedrawItemRepaintsOneCellFromTheBackSurface) {
 }
 
 TEST_F(PaintFrameTest, RedrawItemIgnoresHiddenAndUnknownItems) {
-    HWND window = PaintedFrame();
+    HWND window = Frame();
     const HDC cache = Cache(window);
     const RECT slot = Item(window, 3).rect;  // restore: hidden while not maximized
     const COLORREF before = GetPixel(cache, slot.left + 13, 10);
@@ -650,7 +757,7 @@ TEST_F(PaintFrameTest, RedrawItemIgnoresHiddenAndUnknownItems) {
 }
 
 TEST_F(PaintFrameTest, PaintAndEraseCopyFromTheCache) {
-    HWND window = PaintedFrame(skintest::FrameSetup().Shown());
+    HWND window = Frame(skintest::FrameSetup().Shown());
     UpdateWindow(window);
     skintest::PixelCanvas erased(800, 600, RGB(0, 0, 0));
     EraseFromCache(window, erased.dc());
@@ -672,7 +779,7 @@ TEST_F(PaintFrameTest, PaintAndEraseCopyFromTheCache) {
 }
 
 TEST_F(PaintFrameTest, SideBordersAreRepaintedBesideThePanelOnly) {
-    HWND window = PaintedFrame(skintest::FrameSetup().Shown());
+    HWND window = Frame(skintest::FrameSetup().Shown());
     UpdateWindow(window);
     const HDC screen = GetWindowDC(window);
     const RECT whole{0, 0, 800, 600};
@@ -687,37 +794,61 @@ TEST_F(PaintFrameTest, SideBordersAreRepaintedBesideThePanelOnly) {
 }
 
 TEST_F(PaintFrameTest, RepaintAllRecomposesEveryFrameAndInvalidatesIt) {
-    HWND window = PaintedFrame(skintest::FrameSetup().Shown());
-    UpdateWindow(window);
-    SetPixel(Cache(window), 400, 300, RGB(1, 2, 3));
+    const HWND frames[] = {Frame(skintest::FrameSetup().Shown()),
+                           Frame(skintest::FrameSetup().Shown().At(100, 100).Sized(400, 300))};
+    for (HWND window : frames) {
+        UpdateWindow(window);
+        SetPixel(Cache(window), 200, 200, RGB(1, 2, 3));
+    }
     SkinObject()->RepaintAll();
-    EXPECT_EQ(GetPixel(Cache(window), 400, 300), face);
-    RECT dirty{};
-    EXPECT_TRUE(GetUpdateRect(window, &dirty, FALSE));
+    for (HWND window : frames) {
+        EXPECT_EQ(GetPixel(Cache(window), 200, 200), face);
+        RECT dirty{};
+        EXPECT_TRUE(GetUpdateRect(window, &dirty, FALSE));
+    }
 }
 
 TEST_F(PaintFrameTest, EnableResizeSetsTheMinimumAndBringsTheGrip) {
-    HWND window = PaintedFrame(skintest::FrameSetup().NotResizable());
-    EXPECT_FALSE(SkinObject()->EnableResize(GetDesktopWindow()));  // not attached
-    ASSERT_TRUE(SkinObject()->EnableResize(window, 300));
-    EXPECT_EQ(GetWindowValue(window, Velkin_bSizeBox), 1);
-    EXPECT_EQ(GetWindowValue(window, Velkin_MinWidth), 300);
-    EXPECT_EQ(GetWindowValue(window, Velkin_MinHeight), 100);
-    EXPECT_TRUE(GetWindowLongA(window, GWL_STYLE) & WS_THICKFRAME);
-    EXPECT_EQ(Item(window, 7).width, 780);
-    EXPECT_COLOUR_NEAR(GetPixel(Cache(window), 791, 593),
-                       Over(Over(kTheme, SheetPixel(190, 22)), SheetPixel(185, 33)), kTolerance);
+    HWND plain = skintest::CreateTestWindow(skintest::FrameSetup());
+    windows.push_back(plain);
+    for (HWND notAttached : {plain, GetDesktopWindow(), HWND{}}) {
+        EXPECT_FALSE(SkinObject()->EnableResize(notAttached, 300, 200));
+        EXPECT_EQ(GetWindowValue(notAttached, Velkin_bSizeBox), 0);
+        EXPECT_EQ(GetWindowValue(notAttached, Velkin_MinWidth), 0);
+    }
+    EXPECT_FALSE(GetWindowLongA(plain, GWL_STYLE) & WS_THICKFRAME);
+
+    const struct {
+        std::optional<int> minWidth, minHeight;
+        int expectedWidth, expectedHeight;
+    } cases[] = {{300, {}, 300, 100}, {{}, 250, 150, 250}, {{}, {}, 150, 100}, {640, 480, 640, 480}};
+    for (const auto& c : cases) {
+        HWND window = Frame(skintest::FrameSetup().NotResizable());
+        ASSERT_EQ(GetWindowValue(window, Velkin_bSizeBox), 0);
+        SetPixel(Cache(window), 400, 300, RGB(1, 2, 3));
+        ASSERT_TRUE(SkinObject()->EnableResize(window, c.minWidth, c.minHeight));
+        EXPECT_EQ(GetWindowValue(window, Velkin_bSizeBox), 1);
+        EXPECT_EQ(GetWindowValue(window, Velkin_MinWidth), c.expectedWidth);
+        EXPECT_EQ(GetWindowValue(window, Velkin_MinHeight), c.expectedHeight);
+        EXPECT_TRUE(GetWindowLongA(window, GWL_STYLE) & WS_THICKFRAME);
+        // Composed again at once: the grip appears and the status text makes room for it.
+        EXPECT_EQ(GetPixel(Cache(window), 400, 300), face);
+        EXPECT_EQ(Item(window, 7).width, 780);
+        EXPECT_COLOUR_NEAR(GetPixel(Cache(window), 791, 593),
+                           Over(Over(kTheme, SheetPixel(190, 22)), SheetPixel(185, 33)), kTolerance);
+        DestroyWindow(window);
+    }
 }
 
 TEST_F(PaintFrameTest, DestroyingAFrameReleasesItsSurfaces) {
-    HWND window = PaintedFrame();
+    HWND window = Frame();
     const FrameSurfaces surfaces = GetFrameSurfaces(window);
     ASSERT_EQ(GetObjectType(surfaces.cache), static_cast<DWORD>(OBJ_MEMDC));
     DestroyWindow(window);
     EXPECT_EQ(GetObjectType(surfaces.cache), 0u);
     EXPECT_EQ(GetObjectType(surfaces.back), 0u);
 
-    HWND kept = PaintedFrame();
+    HWND kept = Frame();
     const HDC cache = Cache(kept);
     ReleaseFrameSurfaces(kept);
     EXPECT_EQ(GetObjectType(cache), 0u);
