@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -93,14 +94,26 @@ COLORREF ExpectedMargin(HWND frame, const SkinItem& item, bool selected) {
     return selected ? Over(back, SheetPixel(120 + 4, 90 + 20)) : back;
 }
 
-// Pixels of `rect` in which the cache and the back surface differ.
-int DrawnPixels(HWND frame, RECT rect) {
-    int drawn = 0;
-    for (int y = rect.top; y < rect.bottom; ++y)
-        for (int x = rect.left; x < rect.right; ++x)
-            if (GetPixel(Cache(frame), x, y) != GetPixel(Back(frame), x, y)) ++drawn;
-    return drawn;
+// `rect` of a DC copied into a canvas of its own, read much faster than pixel by pixel.
+std::unique_ptr<skintest::PixelCanvas> Snapshot(HDC dc, RECT rect) {
+    const int width = rect.right - rect.left, height = rect.bottom - rect.top;
+    auto canvas = std::make_unique<skintest::PixelCanvas>(width, height, RGB(0, 0, 0));
+    BitBlt(canvas->dc(), 0, 0, width, height, dc, rect.left, rect.top, SRCCOPY);
+    return canvas;
 }
+
+// Pixels of `rect` in which two DCs differ.
+int DifferingPixels(HDC a, HDC b, RECT rect) {
+    const auto first = Snapshot(a, rect), second = Snapshot(b, rect);
+    int differing = 0;
+    for (int y = 0; y < first->height(); ++y)
+        for (int x = 0; x < first->width(); ++x)
+            if (first->At(x, y) != second->At(x, y)) ++differing;
+    return differing;
+}
+
+// Pixels of `rect` that items or text put into the cache over the back surface.
+int DrawnPixels(HWND frame, RECT rect) { return DifferingPixels(Cache(frame), Back(frame), rect); }
 
 WNDPROC ProcOf(HWND window) {
     return reinterpret_cast<WNDPROC>(GetWindowLongPtrA(window, GWLP_WNDPROC));
@@ -733,12 +746,8 @@ TEST_F(SkinEngineTest, SetStatusTextKeepsACopyAndRepaintsOnlyTheStatusCell) {
     EXPECT_GT(DrawnPixels(frame, cell), 50);
     // Straight onto the window: the cell shows what the cache holds, nothing was invalidated.
     const HDC screen = GetDC(frame);
-    int different = 0;
-    for (int y = cell.top; y < cell.bottom; ++y)
-        for (int x = cell.left; x < cell.right; x += 3)
-            if (GetPixel(screen, x, y) != GetPixel(Cache(frame), x, y)) ++different;
+    EXPECT_EQ(DifferingPixels(screen, Cache(frame), cell), 0);
     ReleaseDC(frame, screen);
-    EXPECT_EQ(different, 0);
     EXPECT_FALSE(Invalidated(frame));
     EXPECT_EQ(GetPixel(Cache(frame), 400, 300), RGB(1, 2, 3));  // only the cell was redone
 
