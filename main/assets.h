@@ -4,3 +4,16 @@
 
 LUMORA_EMBEDDED(kTrayIconIco);  // also the icon of the channel item "Lumora首页"
 LUMORA_EMBEDDED(kBannerGif);    // the picture box's animation, 88 x 31, 52 frames
+
+// The other channel items' icons, one .ico file with one image each.
+LUMORA_EMBEDDED(kChannelIcon_hd_badge);
+LUMORA_EMBEDDED(kChannelIcon_peers);
+LUMORA_EMBEDDED(kChannelIcon_music_notes);
+LUMORA_EMBEDDED(kChannelIcon_clapperboard);
+LUMORA_EMBEDDED(kChannelIcon_monitor);
+LUMORA_EMBEDDED(kChannelIcon_football);
+LUMORA_EMBEDDED(kChannelIcon_eye);
+LUMORA_EMBEDDED(kChannelIcon_flame);
+LUMORA_EMBEDDED(kChannelIcon_satellite_dish);
+LUMORA_EMBEDDED(kChannelIcon_tv);
+LUMORA_EMBEDDED(kChannelIcon_directory);

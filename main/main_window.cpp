@@ -4,9 +4,11 @@
 
 #include "common/version_record.h"
 #include "main/assets.h"
+#include "main/channels.h"
 #include "main/commands.h"
 #include "main/portal.h"
 #include "main/program_state.h"
+#include "main/skinning.h"
 #include "platform/controls/browser_box.h"
 #include "platform/controls/message_box.h"
 #include "platform/controls/picture_box.h"
@@ -42,6 +44,10 @@ platform::Form* LoadMainWindow() { return platform::Form::Load(kMainWindowForm);
 
 platform::Form* MainWindow() { return g_mainWindow; }
 
+platform::BrowserBox* MainBrowserBox() { return g_mainWindow->Get<platform::BrowserBox>(kBrowserBox); }
+
+platform::PictureBox* MainPictureBox() { return g_mainWindow->Get<platform::PictureBox>(kPictureBox); }
+
 void OnCreated() {
     ProgramState& state = State();
     // A manifest too short to name a version counts as no manifest at all.
@@ -51,8 +57,10 @@ void OnCreated() {
     if (common::IsNewerVersion(common::Field(state.manifest, 2), state.localVersion) &&
         platform::AskYesNo(g_mainWindow->hwnd(), "Lumora影视提示你！发现新版本,是否更新", "更新提示:"))
         StartUpdater();  // not waited for: the updater ends this program itself
-    g_mainWindow->Get<platform::BrowserBox>(kBrowserBox)->SetAddress(PortalAddress(kHomePagePath));
+    MainBrowserBox()->SetAddress(PortalAddress(kHomePagePath));
+    SkinMainWindow(g_mainWindow->hwnd());
     g_mainWindow->menu().SetTopItemVisible(kFileMenuTopIndex, false);
+    SelectStartChannel();
 }
 
 RECT BrowserBoxPlace(int width, int height) {
@@ -64,8 +72,7 @@ RECT BrowserBoxPlace(int width, int height) {
 void OnSizeChanged() {
     SIZE client = g_mainWindow->ClientSize();
     RECT place = BrowserBoxPlace(client.cx, client.cy);
-    g_mainWindow->Get<platform::BrowserBox>(kBrowserBox)
-        ->Move(place.left, place.top, place.right - place.left, place.bottom - place.top);
+    MainBrowserBox()->Move(place.left, place.top, place.right - place.left, place.bottom - place.top);
     InstallTrayIcon();
 }
 

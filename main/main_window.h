@@ -4,6 +4,11 @@
 
 #include "platform/form.h"
 
+namespace platform {
+class BrowserBox;
+class PictureBox;
+}  // namespace platform
+
 namespace lumora {
 
 extern const char kProgramTitle[];  // "Lumora影视V3.18" and the credit
@@ -11,6 +16,8 @@ extern const char kProgramTitle[];  // "Lumora影视V3.18" and the credit
 // Loads MainWindow from its form (runs OnCreated); null when the window could not be made.
 platform::Form* LoadMainWindow();
 platform::Form* MainWindow();
+platform::BrowserBox* MainBrowserBox();  // 超文本浏览框1
+platform::PictureBox* MainPictureBox();  // 图片框1
 
 void OnCreated();
 void OnSizeChanged();

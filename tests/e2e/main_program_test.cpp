@@ -150,3 +150,307 @@ TEST_F(MainProgram, ClosingAsksFirstAndNoKeepsItRunning) {
 }
 
 }  // namespace
+
+// The skinned window, driven by pointer messages at the places where its items are drawn: the
+// frame has no non-client area, so client and window coordinates are the same.
+namespace {
+
+constexpr DWORD kActionDeadlineMs = 10000;  // for anything the program does after an input
+const char kHomePage[] = "/ttv/ty.htm";
+
+template <typename Condition>
+bool WaitUntil(Condition condition, DWORD timeoutMs = kActionDeadlineMs) {
+    for (DWORD began = GetTickCount();; Sleep(30)) {
+        if (condition()) return true;
+        if (GetTickCount() - began > timeoutMs) return false;
+    }
+}
+
+size_t RequestCount(const std::string& path) {
+    auto paths = PortalRequestedPaths();
+    return static_cast<size_t>(std::count(paths.begin(), paths.end(), path));
+}
+
+SIZE OuterSize(HWND window) {
+    RECT r{};
+    GetWindowRect(window, &r);
+    return SIZE{r.right - r.left, r.bottom - r.top};
+}
+
+// Channel row k (1..12): 60 x 52 at x = 5 + 62(k - 1), y 27.
+POINT ChannelCentre(int row) { return POINT{5 + 62 * (row - 1) + 30, 27 + 26}; }
+
+// Caption buttons from the right edge: close 40 wide, then 27-wide slots (maximise and restore
+// share one), all 19 high at y 1.
+enum CaptionSlot { kClose = 0, kMaximizeOrRestore = 1, kMinimize = 2, kMainMenu = 3, kHelp = 4 };
+POINT CaptionCentre(HWND window, CaptionSlot slot) {
+    LONG width = OuterSize(window).cx;
+    LONG left = slot == kClose ? width - 45 : width - 45 - 27 * slot;
+    LONG right = slot == kClose ? width - 5 : left + 27;
+    return POINT{(left + right) / 2, 10};
+}
+
+POINT OnScreen(HWND window, POINT client) {
+    ClientToScreen(window, &client);
+    return client;
+}
+
+// A click handled by the program by the time this returns (only for clicks that open no box).
+bool SendClick(HWND window, POINT at) {
+    DWORD_PTR ignored = 0;
+    LPARAM where = MAKELPARAM(at.x, at.y);
+    return SendMessageTimeoutW(window, WM_LBUTTONDOWN, MK_LBUTTON, where, SMTO_NORMAL, kActionDeadlineMs, &ignored) &&
+           SendMessageTimeoutW(window, WM_LBUTTONUP, 0, where, SMTO_NORMAL, kActionDeadlineMs, &ignored);
+}
+
+// A click whose handling may open a modal box or menu.
+void PostClick(HWND window, POINT at) {
+    LPARAM where = MAKELPARAM(at.x, at.y);
+    PostMessageW(window, WM_LBUTTONDOWN, MK_LBUTTON, where);
+    PostMessageW(window, WM_LBUTTONUP, 0, where);
+}
+
+struct PopupSearch {
+    DWORD pid;
+    HWND except;
+    HWND found = nullptr;
+};
+
+BOOL CALLBACK VisitPopup(HWND hwnd, LPARAM context) {
+    auto* s = reinterpret_cast<PopupSearch*>(context);
+    DWORD pid = 0;
+    GetWindowThreadProcessId(hwnd, &pid);
+    wchar_t cls[16] = {};
+    GetClassNameW(hwnd, cls, 16);
+    if (pid != s->pid || hwnd == s->except || !IsWindowVisible(hwnd) || wcscmp(cls, L"#32768") != 0) return TRUE;
+    s->found = hwnd;
+    return FALSE;
+}
+
+// A visible popup menu window of the program other than `except`.
+HWND FindPopupMenu(DWORD pid, HWND except = nullptr) {
+    PopupSearch s{pid, except};
+    EnumWindows(VisitPopup, reinterpret_cast<LPARAM>(&s));
+    return s.found;
+}
+
+// The items of the "文件" tree as the popup lists them.
+constexpr int kFileItems = 7;
+enum FileItem { kVisitHome = 1, kDownloadPage, kUpdateNow, kAbout, kHalvikMenu, kStayOnTop, kHideToTray };
+constexpr int kHalvikItems = 3;
+constexpr int kHalvikHd = 1;
+
+// Presses and releases a mouse button over item `position` of `count` equal rows. Menus take
+// the point of a pointer message from its lParam, in screen coordinates.
+void ChooseMenuItem(HWND popup, int position, int count, bool rightButton = false) {
+    RECT r{};
+    GetWindowRect(popup, &r);
+    LONG y = r.top + (r.bottom - r.top) * (2 * position - 1) / (2 * count);
+    LPARAM where = MAKELPARAM((r.left + r.right) / 2, y);
+    PostMessageW(popup, rightButton ? WM_RBUTTONDOWN : WM_LBUTTONDOWN, 0, where);
+    PostMessageW(popup, rightButton ? WM_RBUTTONUP : WM_LBUTTONUP, 0, where);
+}
+
+HWND PictureBoxOf(HWND window) { return FindWindowExW(window, nullptr, L"LumoraPictureBox", nullptr); }
+HWND BrowserBoxOf(HWND window) { return FindWindowExW(window, nullptr, L"AtlAxWin", nullptr); }
+
+RECT PlaceInParent(HWND child) {
+    RECT r{};
+    GetWindowRect(child, &r);
+    MapWindowPoints(nullptr, GetParent(child), reinterpret_cast<POINT*>(&r), 2);
+    return r;
+}
+
+class SkinnedMainProgram : public MainProgram {
+protected:
+    void SetUp() override {
+        MainProgram::SetUp();
+        ServeManifest("3.18");
+        window = Start();
+        ASSERT_TRUE(window);
+        ASSERT_TRUE(WaitForRequest(kHomePage, kActionDeadlineMs)) << "the home page is loaded at start";
+    }
+
+    // Opens the "文件" popup from the main-menu caption button, the pointer resting on the button.
+    HWND OpenFileMenu() {
+        POINT pointer = OnScreen(window, CaptionCentre(window, kMainMenu));
+        SetCursorPos(pointer.x, pointer.y);
+        PostClick(window, CaptionCentre(window, kMainMenu));
+        HWND popup = nullptr;
+        WaitUntil([&] { return (popup = FindPopupMenu(program->pid())) != nullptr; });
+        return popup;
+    }
+    bool Choose(FileItem item, bool rightButton = false) {
+        HWND popup = OpenFileMenu();
+        if (!popup) return false;
+        ChooseMenuItem(popup, item, kFileItems, rightButton);
+        return WaitUntil([&] { return !IsWindowVisible(popup); });
+    }
+    // Opens the about box from the menu and closes it: by then every command chosen before it
+    // has run.
+    void ShowAndCloseAboutBox() {
+        ASSERT_TRUE(Choose(kAbout));
+        HWND about = program->WaitForMessageBox(L"关于Lumora影视V3.18", kActionDeadlineMs);
+        ASSERT_TRUE(about);
+        PressButton(about, IDOK);
+        ASSERT_TRUE(WaitUntil([&] { return !IsWindow(about); }));
+    }
+
+    HWND window = nullptr;
+};
+
+TEST_F(SkinnedMainProgram, ComesUpWithThePaintedFrameInsteadOfTheSystemOne) {
+    EXPECT_EQ(GetWindowLongW(window, GWL_STYLE) & WS_CAPTION, 0);
+    RECT client{};
+    GetClientRect(window, &client);
+    SIZE outer = OuterSize(window);
+    EXPECT_EQ(client.right, outer.cx) << "the client area is the whole window";
+    EXPECT_EQ(client.bottom, outer.cy);
+    EXPECT_FALSE(HasMenuBar(window)) << "文件 is hidden";
+    EXPECT_EQ(program->FindMessageBox(), nullptr);
+
+    HWND picture = PictureBoxOf(window), browser = BrowserBoxOf(window);
+    ASSERT_TRUE(picture);
+    ASSERT_TRUE(browser);
+    EXPECT_TRUE(IsWindowVisible(picture)) << "until a channel is chosen";
+    RECT pictureAt = PlaceInParent(picture), browserAt = PlaceInParent(browser);
+    EXPECT_EQ(pictureAt.left, 2);
+    EXPECT_EQ(pictureAt.top, 81);
+    // Below the 80-pixel banner, 29 pixels clear of the bottom, over the 26-pixel status strip.
+    EXPECT_EQ(browserAt.left, 2);
+    EXPECT_EQ(browserAt.top, 81);
+    EXPECT_EQ(browserAt.right, client.right);
+    EXPECT_EQ(browserAt.bottom, client.bottom - 29);
+}
+
+TEST_F(SkinnedMainProgram, ChannelItemsLoadTheirPagesAndTheStartChannelTakesNoClick) {
+    HWND picture = PictureBoxOf(window);
+    ASSERT_TRUE(picture);
+    // The start channel is the selected item: a click on it calls nothing, so the picture box,
+    // which every channel procedure hides, stays.
+    ASSERT_TRUE(SendClick(window, ChannelCentre(12)));
+    EXPECT_TRUE(IsWindowVisible(picture)) << "首页目录 took a click";
+
+    struct Case { int row; const char* label; const char* path; size_t count; } cases[] = {
+        {10, "在线电视", "/tv", 1},
+        {4, "高清电影", "/TTV/sopcast.html", 1},   // the letter case kept
+        {11, "Lumora首页", kHomePage, 2},          // the page already shown is loaded again
+        {10, "在线电视", "/tv", 2},                // each click loads, the selection never moves
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        ASSERT_TRUE(SendClick(window, ChannelCentre(c.row)));
+        EXPECT_TRUE(WaitUntil([&] { return RequestCount(c.path) >= c.count; })) << c.path;
+        EXPECT_FALSE(IsWindowVisible(picture));
+    }
+    // The start page was asked for once at start and once by "Lumora首页": the click on
+    // "首页目录" asked for nothing.
+    EXPECT_EQ(RequestCount(kHomePage), 2u);
+    auto paths = PortalRequestedPaths();
+    EXPECT_EQ(std::count(paths.begin(), paths.end(), "/TTV/sopcast.html"), 1);
+    EXPECT_EQ(std::count(paths.begin(), paths.end(), "/ttv/sopcast.html"), 0);
+}
+
+TEST_F(SkinnedMainProgram, TheHelpButtonShowsTheVersion) {
+    PostClick(window, CaptionCentre(window, kHelp));
+    HWND box = program->WaitForMessageBox(L"Lumora影视版本", kActionDeadlineMs);
+    ASSERT_TRUE(box);
+    EXPECT_EQ(MessageBoxText(box), L"当前版本为V3.18");
+    PressButton(box, IDOK);
+    EXPECT_TRUE(WaitUntil([&] { return !IsWindow(box); }));
+    EXPECT_TRUE(program->Running());
+}
+
+TEST_F(SkinnedMainProgram, TheMainMenuButtonOpensTheFileMenuAtThePointer) {
+    HWND popup = OpenFileMenu();
+    ASSERT_TRUE(popup);
+    POINT pointer{};
+    GetCursorPos(&pointer);
+    RECT at{};
+    GetWindowRect(popup, &at);
+    EXPECT_EQ(at.left, pointer.x + 3);
+    EXPECT_EQ(at.top, pointer.y + 3);
+    // Either button chooses: the right one here.
+    ChooseMenuItem(popup, kAbout, kFileItems, /*rightButton=*/true);
+    HWND about = program->WaitForMessageBox(L"关于Lumora影视V3.18", kActionDeadlineMs);
+    ASSERT_TRUE(about);
+    std::string url = PortalUrl();
+    std::wstring host(url.begin() + url.find("://") + 3, url.end());
+    EXPECT_EQ(MessageBoxText(about), L"Lumora影视由Lumora高清提供（" + host + L"）。");
+    PressButton(about, IDOK);
+}
+
+TEST_F(SkinnedMainProgram, MaximiseRestoreAndMinimiseButtons) {
+    // Each step waits for the new size too: the buttons are found from the right edge.
+    SIZE normal = OuterSize(window);
+    auto sized = [&](SIZE size) { return OuterSize(window).cx == size.cx && OuterSize(window).cy == size.cy; };
+    PostClick(window, CaptionCentre(window, kMaximizeOrRestore));
+    ASSERT_TRUE(WaitUntil([&] { return IsZoomed(window) && !sized(normal); })) << "maximise";
+    // The restore button now holds the slot, at the new right edge.
+    PostClick(window, CaptionCentre(window, kMaximizeOrRestore));
+    ASSERT_TRUE(WaitUntil([&] { return !IsZoomed(window) && sized(normal); })) << "restore";
+    PostClick(window, CaptionCentre(window, kMinimize));
+    ASSERT_TRUE(WaitUntil([&] { return IsIconic(window) != FALSE; })) << "minimise";
+    EXPECT_TRUE(program->Running());
+}
+
+TEST_F(SkinnedMainProgram, EveryCloseRequestAsksAndOnlyYesEndsTheProgram) {
+    struct Request { const char* name; UINT message; WPARAM wParam; LPARAM lParam; bool click; } requests[] = {
+        {"close button", 0, 0, 0, true},
+        {"system menu", WM_SYSCOMMAND, SC_CLOSE, 0, false},
+        {"Alt+F4", WM_SYSKEYDOWN, VK_F4, static_cast<LPARAM>(KF_ALTDOWN) << 16, false},
+    };
+    for (const Request& r : requests) {
+        SCOPED_TRACE(r.name);
+        if (r.click) PostClick(window, CaptionCentre(window, kClose));
+        else PostMessageW(window, r.message, r.wParam, r.lParam);
+        HWND question = program->WaitForMessageBox(L"信息：", kActionDeadlineMs);
+        ASSERT_TRUE(question);
+        EXPECT_EQ(MessageBoxText(question).rfind(L"是否真的要关闭Lumora影视V3.18", 0), 0u);
+        PressButton(question, IDNO);
+        ASSERT_TRUE(WaitUntil([&] { return !IsWindow(question); }));
+        EXPECT_TRUE(IsWindowVisible(window)) << "No keeps the window";
+    }
+    PostClick(window, CaptionCentre(window, kClose));
+    HWND question = program->WaitForMessageBox(L"信息：", kActionDeadlineMs);
+    ASSERT_TRUE(question);
+    PressButton(question, IDYES);
+    EXPECT_TRUE(program->WaitForExit(15000)) << "Yes ends the program";
+}
+
+TEST_F(SkinnedMainProgram, StayOnTopAndHideToTheTray) {
+    ASSERT_TRUE(Choose(kStayOnTop));
+    EXPECT_TRUE(WaitUntil([&] { return (GetWindowLongW(window, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0; }));
+
+    ASSERT_TRUE(Choose(kHideToTray));
+    ASSERT_TRUE(WaitUntil([&] { return !IsWindowVisible(window); }));
+    EXPECT_TRUE(program->Running());
+    // What the tray icon reports for a left double-click.
+    PostMessageW(window, WM_APP + 0x51, 1, WM_LBUTTONDBLCLK);
+    EXPECT_TRUE(WaitUntil([&] { return IsWindowVisible(window) != FALSE; }));
+}
+
+TEST_F(SkinnedMainProgram, HalvikHdDoesNothing) {
+    HWND popup = OpenFileMenu();
+    ASSERT_TRUE(popup);
+    ChooseMenuItem(popup, kHalvikMenu, kFileItems);
+    HWND submenu = nullptr;
+    ASSERT_TRUE(WaitUntil([&] { return (submenu = FindPopupMenu(program->pid(), popup)) != nullptr; }));
+    ChooseMenuItem(submenu, kHalvikHd, kHalvikItems);
+    ASSERT_TRUE(WaitUntil([&] { return !IsWindowVisible(popup) && !IsWindowVisible(submenu); }));
+    size_t requestsBefore = PortalRequestedPaths().size();
+    ShowAndCloseAboutBox();
+    EXPECT_EQ(program->FindMessageBox(), nullptr);
+    EXPECT_TRUE(IsWindowVisible(window));
+    EXPECT_EQ(GetWindowLongW(window, GWL_EXSTYLE) & WS_EX_TOPMOST, 0);
+    EXPECT_FALSE(folder.Started(kUpdaterExe));
+    EXPECT_EQ(PortalRequestedPaths().size(), requestsBefore);
+}
+
+TEST_F(SkinnedMainProgram, UpdateNowStartsTheUpdaterAndEndsWithoutAsking) {
+    ASSERT_TRUE(Choose(kUpdateNow));
+    EXPECT_TRUE(program->WaitForExit(15000)) << "no question holds it";
+    EXPECT_TRUE(WaitUntil([&] { return folder.Started(kUpdaterExe); }));
+}
+
+}  // namespace

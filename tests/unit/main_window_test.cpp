@@ -1,15 +1,30 @@
-// MainWindow driven in-process through the form runtime: layout, tray icon and menu bar.
+// MainWindow driven in-process through the form runtime: layout, tray icon and menu bar; and,
+// skinned, the records the skin engine keeps for its caption buttons, status text and channels.
 #include "main/main_window.h"
 
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
+
+#include "main/assets.h"
+#include "main/channels.h"
 #include "main/commands.h"
+#include "main/portal.h"
 #include "main/program_state.h"
 #include "platform/controls/browser_box.h"
 #include "platform/controls/picture_box.h"
+#include "skin/state/lifecycle.h"
+#include "skin/state/properties.h"
+#include "skin/state/state.h"
 #include "tests/support/portal_client.h"
 
 namespace {
+
+void InitializeRuntimeOnce() {
+    static const bool initialized = (platform::InitializeRuntime(), true);
+    (void)initialized;
+}
 
 TEST(BrowserBoxPlace, FollowsTheClientSizeAndClampsAtZero) {
     struct Case { int w, h; RECT place; } cases[] = {
@@ -40,7 +55,7 @@ TEST(TrayIconKinds, MapPointerActions) {
 class MainWindowInProcess : public testing::Test {
 protected:
     static void SetUpTestSuite() {
-        platform::InitializeRuntime();
+        InitializeRuntimeOnce();
         testsupport::PortalReset();
         testsupport::PortalKnobs(R"({"refuse":true})");
         lumora::CreateProgramState();
@@ -117,6 +132,129 @@ TEST_F(MainWindowInProcess, HidingTheFileMenuTakesItOffTheBarButKeepsItsPopup) {
     EXPECT_FALSE(window().menu().IsTopItemVisible(lumora::kFileMenuTopIndex));
     window().menu().SetTopItemVisible(lumora::kFileMenuTopIndex, true);
     EXPECT_NE(GetMenu(window().hwnd()), nullptr);
+}
+
+TEST(ChannelTable, LabelsPagesAndIconsInBarOrder) {
+    struct Row { const char* label; const char* path; int size, bitsPerPixel; unsigned long bytes; } rows[] = {
+        {"奇艺高清", "/ttv/qiyi.html", 64, 8, 5694},    {"PPS", "/ttv/pps.htm", 32, 24, 3262},
+        {"在线音乐", "/ttv/music.html", 64, 24, 12862}, {"高清电影", "/TTV/sopcast.html", 64, 24, 12862},
+        {"PPTV", "/ttv/pptv.html", 32, 24, 3262},       {"体育直播", "/ttv/typd.html", 32, 32, 4286},
+        {"UUSEE", "/ttv/uus.html", 32, 32, 4286},       {"沸点直播", "/ttv/pipi.html", 32, 32, 4286},
+        {"天翼网视", "/ttv/kan1.html", 32, 32, 4286},   {"在线电视", "/tv", 32, 32, 4286},
+        {"Lumora首页", "/ttv/ty.htm", 32, 32, 4286},    {"首页目录", "/ttv/ty.htm", 32, 32, 4286},
+    };
+    ASSERT_EQ(std::size(rows), lumora::kChannelCount);
+    std::set<std::string> pictures;
+    for (size_t i = 0; i < lumora::kChannelCount; ++i) {
+        const lumora::ChannelItem& channel = lumora::kChannels[i];
+        const Row& row = rows[i];
+        SCOPED_TRACE(row.label);
+        EXPECT_STREQ(channel.label, row.label);
+        EXPECT_STREQ(channel.pagePath, row.path);
+        ASSERT_EQ(channel.iconSize, row.bytes);
+        const unsigned char* ico = channel.icon;
+        auto u16 = [ico](size_t at) { return ico[at] | ico[at + 1] << 8; };
+        auto u32 = [&](size_t at) { return static_cast<unsigned long>(u16(at) | u16(at + 2) << 16); };
+        EXPECT_EQ(u16(2), 1);  // an icon file
+        EXPECT_EQ(u16(4), 1);  // with one image
+        EXPECT_EQ(ico[6], row.size);
+        EXPECT_EQ(ico[7], row.size);
+        unsigned long header = u32(18);
+        ASSERT_LT(header + 16, channel.iconSize);
+        EXPECT_EQ(u32(header + 4), static_cast<unsigned long>(row.size));
+        EXPECT_EQ(u32(header + 8), static_cast<unsigned long>(2 * row.size)) << "colour and mask halves";
+        EXPECT_EQ(u16(header + 14), row.bitsPerPixel);
+        pictures.insert(std::string(reinterpret_cast<const char*>(ico), channel.iconSize));
+    }
+    EXPECT_EQ(pictures.size(), lumora::kChannelCount) << "twelve different pictures";
+    EXPECT_EQ(lumora::kChannels[10].icon, kTrayIconIco) << "Lumora首页 shows the tray icon";
+}
+
+// With the portal answering, OnCreated runs to its end and the window is skinned.
+class SkinnedMainWindowInProcess : public testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        InitializeRuntimeOnce();
+        testsupport::PortalReset();
+        testsupport::PortalPutFile("/update.txt", "Lumora|3.18|" + testsupport::PortalUrl() + "/none.zip");
+        lumora::CreateProgramState();
+        skin::StartSkinEngine(skin::StartPhase::Objects);
+        skin::StartSkinEngine(skin::StartPhase::Resources);
+        ASSERT_TRUE(lumora::LoadMainWindow());
+    }
+    static void TearDownTestSuite() {
+        if (lumora::MainWindow()) lumora::MainWindow()->Destroy();
+        skin::DestroySkinObject();
+        lumora::ReleaseProgramState();
+        skin::StopSkinEngine();
+        testsupport::PortalReset();
+    }
+    HWND hwnd() { return lumora::MainWindow()->hwnd(); }
+    skin::WindowRecord& record() { return *skin::LookupWindowRecord(hwnd()); }
+    void Click(int row) {
+        LPARAM centre = MAKELPARAM(5 + 62 * (row - 1) + 30, 27 + 26);
+        SendMessageA(hwnd(), WM_LBUTTONDOWN, MK_LBUTTON, centre);
+        SendMessageA(hwnd(), WM_LBUTTONUP, 0, centre);
+    }
+};
+
+TEST_F(SkinnedMainWindowInProcess, HasTheCaptionButtonsStatusTextAndHandlers) {
+    ASSERT_TRUE(skin::LookupWindowRecord(hwnd()));
+    const skin::CaptionKind buttons[] = {skin::CloseButton,    skin::MaximizeButton, skin::RestoreButton,
+                                         skin::MinimizeButton, skin::MainMenuButton, skin::HelpButton};
+    for (size_t i = 0; i < std::size(buttons); ++i) {
+        const skin::SkinItem& item = *record().item(static_cast<int32_t>(i + 1));
+        EXPECT_EQ(item.type, skin::CaptionButtonItem) << i;
+        EXPECT_EQ(item.kind, buttons[i]) << i;
+    }
+    const skin::SkinItem* status = record().item(record().statusItem);
+    ASSERT_TRUE(status);
+    EXPECT_EQ(status->text, "Lumora影视：为你提供方便");
+    EXPECT_EQ(skin::GetWindowValue(hwnd(), skin::Velkin_Event_MainMenuClick),
+              reinterpret_cast<intptr_t>(&lumora::ShowFileMenu));
+    EXPECT_EQ(skin::GetWindowValue(hwnd(), skin::Velkin_Event_HelpClick),
+              reinterpret_cast<intptr_t>(&lumora::ShowVersionBox));
+    // The defaults: banner 80, status strip 26, resizable down to 150 x 100.
+    EXPECT_EQ(skin::GetWindowValue(hwnd(), skin::Velkin_BannerHeight), 80);
+    EXPECT_EQ(skin::GetWindowValue(hwnd(), skin::Velkin_StatusHeight), 26);
+    EXPECT_EQ(skin::GetWindowValue(hwnd(), skin::Velkin_bSizeBox), 1);
+    EXPECT_EQ(skin::GetWindowValue(hwnd(), skin::Velkin_MinWidth), 150);
+    EXPECT_EQ(skin::GetWindowValue(hwnd(), skin::Velkin_MinHeight), 100);
+    EXPECT_EQ(GetMenu(hwnd()), nullptr);
+}
+
+TEST_F(SkinnedMainWindowInProcess, TheChannelBarHoldsTheTableWithTheStartChannelSelected) {
+    std::vector<const skin::SkinItem*> toolbar;
+    for (const skin::SkinItem& item : record().items)
+        if (item.type == skin::ToolbarItem) toolbar.push_back(&item);
+    ASSERT_EQ(toolbar.size(), lumora::kChannelCount);
+    for (size_t i = 0; i < toolbar.size(); ++i) {
+        const skin::SkinItem& item = *toolbar[i];
+        SCOPED_TRACE(item.text);
+        EXPECT_EQ(item.text, lumora::kChannels[i].label);
+        EXPECT_EQ(item.x, 5 + 62 * static_cast<int>(i));
+        EXPECT_EQ(item.y, 27);
+        EXPECT_EQ(item.pageWindow, nullptr);
+        EXPECT_EQ(item.callback, reinterpret_cast<uintptr_t>(lumora::kSelectChannel[i]));
+        EXPECT_EQ(item.selected, item.text == "首页目录" ? 1 : 0);
+    }
+    EXPECT_EQ(lumora::MainBrowserBox()->Address(), lumora::PortalAddress("/ttv/ty.htm"));
+}
+
+TEST_F(SkinnedMainWindowInProcess, EachChannelClickLoadsItsRowsPage) {
+    const std::string home = lumora::PortalAddress("/ttv/ty.htm");
+    lumora::MainBrowserBox()->SetAddress("about:blank");  // so that a load of the home page shows
+    Click(12);  // the selected item: no click
+    EXPECT_EQ(lumora::MainBrowserBox()->Address(), "about:blank");
+    EXPECT_TRUE(lumora::MainPictureBox()->IsVisible());
+    for (int row = 1; row <= 11; ++row) {
+        SCOPED_TRACE(lumora::kChannels[row - 1].label);
+        lumora::MainBrowserBox()->SetAddress("about:blank");
+        Click(row);
+        EXPECT_EQ(lumora::MainBrowserBox()->Address(), lumora::PortalAddress(lumora::kChannels[row - 1].pagePath));
+        EXPECT_FALSE(lumora::MainPictureBox()->IsVisible());
+    }
+    EXPECT_EQ(record().item(record().itemCount())->selected, 1) << "the selection never moves";
 }
 
 }  // namespace
