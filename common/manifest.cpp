@@ -1,5 +1,6 @@
 #include "common/manifest.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "platform/http.h"
@@ -8,6 +9,8 @@ namespace common {
 namespace {
 // Long enough for a loopback or LAN portal; short enough that a dead one cannot hold up the start.
 constexpr unsigned kFetchDeadlineMs = 3000;
+// A one-line record needs a few hundred bytes; anything far longer is no manifest of ours.
+constexpr size_t kLargestManifest = 64 * 1024;
 }  // namespace
 
 std::vector<std::string> SplitManifest(const std::string& text) {
@@ -30,7 +33,7 @@ std::vector<std::string> SplitManifest(const std::string& text) {
 }
 
 size_t FetchManifest(const std::string& baseUrl, Manifest& manifest) {
-    platform::HttpResult response = platform::HttpGet(baseUrl + "/update.txt", kFetchDeadlineMs);
+    platform::HttpResult response = platform::HttpGet(baseUrl + "/update.txt", kFetchDeadlineMs, kLargestManifest);
     const std::string& body = response.ok ? response.body : std::string();
     manifest.text = body.substr(0, body.find('\0'));
     manifest.fields = SplitManifest(manifest.text);
@@ -43,6 +46,20 @@ bool HasField(const Manifest& manifest, size_t position) {
 
 const std::string& Field(const Manifest& manifest, size_t position) {
     return manifest.fields.at(position - 1);
+}
+
+bool PackageAddress(const Manifest& manifest, std::string& address) {
+    if (!HasField(manifest, 3)) return false;
+    const std::string& field = Field(manifest, 3);
+    const char* const kSurrounding = " \r\n";
+    size_t first = field.find_first_not_of(kSurrounding);
+    if (first == std::string::npos) return false;
+    std::string trimmed = field.substr(first, field.find_last_not_of(kSurrounding) - first + 1);
+    // No byte of a double-byte character is below 0x40, nor 0x7F: bytes can be judged alone.
+    auto isControl = [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; };
+    if (std::any_of(trimmed.begin(), trimmed.end(), isControl)) return false;
+    address = std::move(trimmed);
+    return true;
 }
 
 double VersionNumber(const std::string& text) { return std::atof(text.c_str()); }

@@ -22,6 +22,11 @@ size_t FetchManifest(const std::string& baseUrl, Manifest& manifest);
 bool HasField(const Manifest& manifest, size_t position);
 const std::string& Field(const Manifest& manifest, size_t position);
 
+// Field 3 as the package address, without surrounding spaces and line ends. False when there is
+// no field 3, nothing is left of it, or a control character remains inside: such an address could
+// only smuggle something into the request.
+bool PackageAddress(const Manifest& manifest, std::string& address);
+
 // The number a version text stands for, read the way atof reads it; no number is 0.
 double VersionNumber(const std::string& text);
 bool IsNewerVersion(const std::string& serverText, const std::string& localText);

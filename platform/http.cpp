@@ -3,6 +3,8 @@
 #include <windows.h>
 #include <wininet.h>
 
+#include <algorithm>
+#include <chrono>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
@@ -14,7 +16,10 @@
 namespace platform {
 namespace {
 
-HttpResult Fetch(const std::string& url, unsigned timeoutMs) {
+using Clock = std::chrono::steady_clock;
+
+HttpResult Fetch(const std::string& url, unsigned timeoutMs, size_t largestBody) {
+    const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
     HttpResult result;
     Address address;
     if (!ParseAddress(url, address) || address.ftp) return result;
@@ -40,11 +45,16 @@ HttpResult Fetch(const std::string& url, unsigned timeoutMs) {
     DWORD status = 0, size = sizeof status;
     HttpQueryInfoA(request.get(), HTTP_QUERY_STATUS_CODE | HTTP_QUERY_FLAG_NUMBER, &status, &size, nullptr);
     result.status = static_cast<int>(status);
+    // Read as it arrives, so that neither a body without end nor one trickling in slowly can
+    // keep this thread reading, or growing its buffer, past the deadline.
     char buffer[16384];
     for (;;) {
-        DWORD got = 0;
-        if (!InternetReadFile(request.get(), buffer, sizeof buffer, &got)) return HttpResult{};
+        DWORD ready = 0, got = 0;
+        if (!InternetQueryDataAvailable(request.get(), &ready, 0, 0)) return HttpResult{};
+        if (ready == 0) break;
+        if (!InternetReadFile(request.get(), buffer, std::min<DWORD>(ready, sizeof buffer), &got)) return HttpResult{};
         if (got == 0) break;
+        if (got > largestBody - result.body.size() || Clock::now() >= deadline) return HttpResult{};
         result.body.append(buffer, got);
     }
     result.ok = true;
@@ -60,12 +70,12 @@ struct Pending {
 
 }  // namespace
 
-HttpResult HttpGet(const std::string& url, unsigned deadlineMs) {
+HttpResult HttpGet(const std::string& url, unsigned deadlineMs, size_t largestBody) {
     auto pending = std::make_shared<Pending>();
     // The worker owns a share of the state, so a request abandoned at the deadline can still
     // finish (or stay stuck) without touching freed memory.
-    std::thread([pending, url, deadlineMs] {
-        HttpResult r = Fetch(url, deadlineMs);
+    std::thread([pending, url, deadlineMs, largestBody] {
+        HttpResult r = Fetch(url, deadlineMs, largestBody);
         std::lock_guard<std::mutex> guard(pending->lock);
         pending->result = std::move(r);
         pending->finished = true;

@@ -53,4 +53,19 @@ std::vector<std::string> PortalRequestedPaths() {
     return paths;
 }
 
+std::vector<long long> PortalBytesSent(const std::string& path) {
+    std::vector<long long> sent;
+    std::string log = PortalLog();
+    const std::string entryStart = "{\"method\": ", pathKey = "\"path\": \"" + path + "\"", sentKey = "\"sent\": ";
+    for (size_t at = log.find(entryStart); at != std::string::npos;) {
+        size_t next = log.find(entryStart, at + 1);
+        std::string entry = log.substr(at, next == std::string::npos ? std::string::npos : next - at);
+        at = next;
+        if (entry.find(pathKey) == std::string::npos) continue;
+        size_t value = entry.find(sentKey);
+        sent.push_back(value == std::string::npos ? -1 : std::stoll(entry.substr(value + sentKey.size())));
+    }
+    return sent;
+}
+
 }  // namespace testsupport

@@ -13,6 +13,9 @@ void PortalKnobs(const std::string& json);
 void PortalPutFile(const std::string& path, const std::string& bytes);
 // Paths of the GET requests received since the last reset, in order.
 std::vector<std::string> PortalRequestedPaths();
+// For each request for `path` since the last reset, in order: the body bytes the portal sent,
+// or -1 while that answer has not ended.
+std::vector<long long> PortalBytesSent(const std::string& path);
 // The raw JSON request log.
 std::string PortalLog();
 

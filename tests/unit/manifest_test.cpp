@@ -32,6 +32,31 @@ TEST(SplitManifest, NeverSplitsInsideADoubleByteCharacter) {
     EXPECT_EQ(SplitManifest("a|\x81"), (Fields{"a", "\x81"}));
 }
 
+TEST(PackageAddress, DropsSurroundingSpacesAndLineEndsAndRefusesControlCharacters) {
+    struct Case { std::string text; bool ok; std::string address; } cases[] = {
+        {"a|3.20|http://p/u.zip", true, "http://p/u.zip"},
+        {"a|3.20|http://p/u.zip\r\n", true, "http://p/u.zip"},
+        {"a|3.20|  http://p/u.zip \r\n", true, "http://p/u.zip"},
+        {"a|3.20|\r\nhttp://p/u.zip\n", true, "http://p/u.zip"},
+        {"a|3.20|http://p/影视 包.zip\r\n", true, "http://p/影视 包.zip"},  // double-byte text and spaces inside stay
+        {"a|3.20|http://p/u.zip|later fields\r\n", true, "http://p/u.zip"},
+        {"a|3.20|http://p/u.zip\r\nX-Injected: 1", false, ""},
+        {"a|3.20|http://p/u.zip\nHost: elsewhere\r\n", false, ""},
+        {"a|3.20|http://p/u\x01.zip", false, ""},
+        {"a|3.20|\thttp://p/u.zip", false, ""},                    // only spaces and line ends are dropped
+        {"a|3.20|http://p/u.zip\x7f", false, ""},
+        {"a|3.20| \r\n \r\n", false, ""},
+        {"a|3.20", false, ""},
+    };
+    for (const Case& c : cases) {
+        common::Manifest manifest;
+        manifest.fields = SplitManifest(c.text);
+        std::string address = "(untouched)";
+        ASSERT_EQ(common::PackageAddress(manifest, address), c.ok) << c.text;
+        EXPECT_EQ(address, c.ok ? c.address : "(untouched)") << c.text;
+    }
+}
+
 TEST(IsNewerVersion, ComparesAsDecimalNumbersWithTolerance) {
     struct Case { const char* server; const char* local; bool newer; } cases[] = {
         {"3.19", "3.18", true},      {"3.18", "3.18", false},  {"3.18000001", "3.18", false},
@@ -73,6 +98,39 @@ TEST_F(FetchManifestTest, ASilentServerIsGivenUpAtTheDeadline) {
     DWORD began = GetTickCount();
     EXPECT_EQ(common::FetchManifest(testsupport::PortalUrl(), manifest), 0u);
     EXPECT_LT(GetTickCount() - began, 4500u);
+}
+
+TEST_F(FetchManifestTest, ABodyLongerThanAManifestCanBeIsNone) {
+    const std::string record = "a|3.20|http://x/p.zip|";
+    struct Case { size_t size; size_t fields; } cases[] = {{64 * 1024, 4}, {64 * 1024 + 1, 0}};
+    for (const Case& c : cases) {
+        testsupport::PortalPutFile("/update.txt", record + std::string(c.size - record.size(), 'x'));
+        EXPECT_EQ(common::FetchManifest(testsupport::PortalUrl(), manifest), c.fields) << c.size << " bytes";
+    }
+}
+
+TEST_F(FetchManifestTest, ABodyWithoutEndIsGivenUpAndNoLongerRead) {
+    // At full speed the size limit ends the reading; trickling, the size would take a minute to
+    // reach, so the deadline must.
+    const char* knobs[] = {
+        R"({"path":"/update.txt","endless":true,"body":"a|3.20|http://x/p.zip|"})",
+        R"({"path":"/update.txt","endless":true,"throttle":1000,"body":"a|3.20|http://x/p.zip|"})",
+    };
+    for (const char* k : knobs) {
+        SCOPED_TRACE(k);
+        testsupport::PortalReset();
+        testsupport::PortalKnobs(k);
+        EXPECT_EQ(common::FetchManifest(testsupport::PortalUrl(), manifest), 0u);
+        EXPECT_TRUE(manifest.text.empty());
+        // The portal ends its answer only when the reader has gone away.
+        std::vector<long long> sent;
+        for (DWORD began = GetTickCount(); GetTickCount() - began < 20000; Sleep(50)) {
+            sent = testsupport::PortalBytesSent("/update.txt");
+            if (sent.size() == 1 && sent[0] >= 0) break;
+        }
+        ASSERT_EQ(sent.size(), 1u);
+        EXPECT_GE(sent[0], 0) << "still being read";
+    }
 }
 
 TEST_F(FetchManifestTest, EveryFetchReachesTheServer) {
