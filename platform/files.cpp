@@ -48,4 +48,17 @@ std::string ReadWholeFile(const std::string& path) {
     return data;
 }
 
+int64_t FreeSpaceAt(const std::wstring& path) {
+    std::wstring folder = path;
+    for (;;) {
+        ULARGE_INTEGER free;
+        // An empty path asks about the current folder's volume.
+        if (GetDiskFreeSpaceExW(folder.empty() ? nullptr : folder.c_str(), &free, nullptr, nullptr))
+            return free.QuadPart > INT64_MAX ? INT64_MAX : static_cast<int64_t>(free.QuadPart);
+        if (folder.empty()) return -1;
+        size_t slash = folder.find_last_of(L"\\/");
+        folder.resize(slash == std::wstring::npos ? 0 : slash);
+    }
+}
+
 }  // namespace platform

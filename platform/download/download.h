@@ -19,7 +19,9 @@ using DownloadHandle = uintptr_t;
 // (code, object, length, data, task):
 //   kDownloadBlockWritten: object = connection number from 1, length = the block's size,
 //                          data = address of its bytes (valid during the call only);
-//   kDownloadFailed:       length = the HTTP status (>= 400) or the Win32 / WinINet error;
+//   kDownloadFailed:       length = the HTTP status (>= 400) or the Win32 / WinINet error
+//                          (ERROR_FILE_TOO_LARGE: longer than largestFile, stated or arriving;
+//                          ERROR_DISK_FULL: the stated length does not fit on the volume);
 //   otherwise object, length and data are 0. task is the task's handle.
 // Calls come on the component's own threads, one at a time.
 using DownloadEventProc = void (*)(int code, intptr_t object, intptr_t length, intptr_t data,
@@ -40,6 +42,7 @@ struct DownloadTask {
     int receiveTimeoutMs = 20000;
     int stopWaitMs = 1000;                          // how long stopping waits for the connections
     int largestReceive = 20480;                     // most bytes taken in one receive
+    int64_t largestFile = INT64_MAX;                // a longer file fails the task
     DownloadEventProc onEvent = nullptr;
 };
 

@@ -20,6 +20,7 @@ std::chrono::milliseconds Millis(int ms) { return std::chrono::milliseconds(std:
 Job::Job(DownloadHandle handle, const DownloadTask& task) : handle_(handle), task_(task) {
     task_.kind |= kDownloadKind;
     task_.connections = std::clamp(task_.connections, 1, kMostConnections);
+    task_.largestFile = std::max<int64_t>(task_.largestFile, 0);
 }
 
 bool Job::Start() {
@@ -52,6 +53,11 @@ void Job::RunFirstConnection() {
     Opened first = OpenFirst(*this);
     if (!first.stream || Halted()) {
         if (!Halted()) Fail(first.error);
+        return;
+    }
+    // Refused before the file is laid out at that length: a server may state any length at all.
+    if (first.total > task_.largestFile) {
+        Fail(ERROR_FILE_TOO_LARGE);
         return;
     }
     std::vector<ByteRange> ranges = SplitIntoRanges(first.total, first.ranged, task_.connections);
@@ -168,6 +174,8 @@ Opened Job::Open(int64_t from, int64_t last) {
 DWORD Job::Deliver(int connection, int64_t offset, const char* data, DWORD size) {
     std::lock_guard<std::mutex> guard(reportLock_);
     if (closed_) return ERROR_OPERATION_ABORTED;
+    // A body without a stated length ends where the server likes; the file ends at the limit.
+    if (offset > task_.largestFile - size) return ERROR_FILE_TOO_LARGE;
     if (!file_.WriteAt(offset, data, size)) {
         DWORD error = GetLastError();
         return error ? error : ERROR_WRITE_FAULT;

@@ -1,6 +1,7 @@
 #include "save_file.h"
 
 #include "platform/file_offset.h"
+#include "platform/files.h"
 #include "platform/text.h"
 
 namespace platform::download {
@@ -28,6 +29,9 @@ std::wstring NumberedName(const std::wstring& path, int number) {
 DWORD SaveFile::Create(const std::string& path, int64_t length) {
     std::wstring wide = WideFromAnsi(path);
     if (wide.empty()) return ERROR_INVALID_NAME;
+    // Laying out a file longer than the space left would only fail later, or fill the volume.
+    int64_t freeSpace = FreeSpaceAt(wide);
+    if (freeSpace >= 0 && length > freeSpace) return ERROR_DISK_FULL;
     UniqueHandle file(CreateNew(wide));
     for (int n = 1; !file && n <= kMostNumberedNames; ++n) {
         DWORD error = GetLastError();

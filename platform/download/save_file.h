@@ -15,7 +15,8 @@ std::wstring NumberedName(const std::wstring& path, int number);
 class SaveFile {
 public:
     // Creates `path`, or when it exists the first free NumberedName of it, at `length` bytes
-    // (a file of unknown length starts empty). 0, or the Win32 error.
+    // (a file of unknown length starts empty). 0, or the Win32 error: ERROR_DISK_FULL, with
+    // nothing created, when the length is more than the volume has free.
     DWORD Create(const std::string& path, int64_t length);
     // Writes at an offset; several threads may write their own parts.
     bool WriteAt(int64_t offset, const char* data, DWORD size);

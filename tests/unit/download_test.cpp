@@ -321,6 +321,60 @@ TEST_F(DownloadTest, ASaveFileThatCannotBeCreatedIsAFailure) {
     EXPECT_EQ(events[0].length, ERROR_PATH_NOT_FOUND);
 }
 
+TEST_F(DownloadTest, AFileLongerThanAllowedOrThanTheVolumeHoldsFailsBeforeItIsLaidOut) {
+    const int64_t kSize = 200000;
+    // Twice the space left: a length the file system could lay out (sparsely) but never fill.
+    ULARGE_INTEGER free{};
+    ASSERT_TRUE(GetDiskFreeSpaceExA(folder_.c_str(), &free, nullptr, nullptr));
+    std::string beyondTheVolume = R"({"path":"/pkg/large.zip","ranges":false,"stated_length":)" +
+                                  std::to_string(free.QuadPart * 2) + "}";
+    struct Case {
+        const char* what;
+        std::string knobs;
+        int64_t largestFile;
+        intptr_t reason;  // 0: no failure
+        bool fileMade;
+    } cases[] = {
+        {"ranged answer", R"({"path":"/pkg/large.zip"})", kSize - 1, ERROR_FILE_TOO_LARGE, false},
+        {"whole answer", R"({"path":"/pkg/large.zip","ranges":false})", kSize - 1, ERROR_FILE_TOO_LARGE, false},
+        {"exactly the limit", R"({"path":"/pkg/large.zip"})", kSize, 0, true},
+        {"more than the volume has free", beyondTheVolume, INT64_MAX, ERROR_DISK_FULL, false},
+        // With no length stated, the file stops growing at the limit instead.
+        {"no stated length", R"({"path":"/pkg/large.zip","ranges":false,"length":false})", kSize / 2,
+         ERROR_FILE_TOO_LARGE, true},
+    };
+    std::string bytes = TestBytes(kSize, 16);
+    std::string url = Serve("/pkg/large.zip", bytes);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        testsupport::PortalReset();
+        testsupport::PortalKnobs(c.knobs);
+        DeleteFileA(savePath_.c_str());
+        {
+            std::lock_guard<std::mutex> guard(gLog.lock);
+            gLog.events.clear();
+        }
+        task_.largestFile = c.largestFile;
+        Start(url);
+        ASSERT_TRUE(WaitForEnd());
+        ExpectEndedOnceAndLast();
+        auto events = Events();
+        auto failed = std::find_if(events.begin(), events.end(), [](const Event& e) { return e.code == kDownloadFailed; });
+        if (c.reason) {
+            ASSERT_NE(failed, events.end());
+            EXPECT_EQ(failed->length, c.reason);
+            EXPECT_EQ(failed + 2, events.end()) << "code 18, then code 4";
+        } else {
+            EXPECT_EQ(failed, events.end());
+            ExpectFileHolds(savePath_, bytes);
+        }
+        EXPECT_EQ(FileExists(savePath_), c.fileMade);
+        EXPECT_LE(GetDoneLength(handle_), c.largestFile);
+        EXPECT_LE(FileSize(savePath_), c.largestFile);
+        StopDownload(handle_);
+    }
+}
+
 TEST_F(DownloadTest, ACutTransferResumesWhereItStopped) {
     std::string bytes = TestBytes(600000, 5);
     testsupport::PortalKnobs(R"({"path":"/pkg/cut.zip","cut_after":100000})");
