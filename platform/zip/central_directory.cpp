@@ -139,7 +139,8 @@ bool ParseEntry(const std::vector<unsigned char>& records, size_t& at, ZipEntry&
 
 bool ReadCentralDirectory(const ArchiveFile& archive, CentralDirectory& directory) {
     DirectoryPlace place;
-    if (!LocateDirectory(archive, place) || place.size > SIZE_MAX) return false;
+    if (!LocateDirectory(archive, place) || place.size > SIZE_MAX || place.entryCount > kMostEntries)
+        return false;
     std::vector<unsigned char> records(static_cast<size_t>(place.size));
     if (!archive.ReadAt(place.offset, records.data(), records.size())) return false;
     directory.entries.clear();

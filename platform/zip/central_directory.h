@@ -21,13 +21,17 @@ struct ZipEntry {
     bool IsEncrypted() const { return (flags & 0x0001) != 0; }
 };
 
+// The most entries an archive may list: as many as a plain (not ZIP64) archive can count. No
+// package comes near it, and each entry may cost a file on disk.
+constexpr uint64_t kMostEntries = 0xFFFF;
+
 struct CentralDirectory {
     std::vector<ZipEntry> entries;  // in directory order
     uint64_t offset = 0;            // entry data lies below this offset
 };
 
-// False when the archive has no readable central directory, spans several disks, or an entry
-// record is malformed.
+// False when the archive has no readable central directory, spans several disks, lists more than
+// kMostEntries entries, or an entry record is malformed.
 bool ReadCentralDirectory(const ArchiveFile& archive, CentralDirectory& directory);
 
 }  // namespace platform::zip

@@ -4,15 +4,11 @@
 
 #include <algorithm>
 
-#include "little_endian.h"
-
 namespace platform::zip {
 namespace {
 
 constexpr uint16_t kStored = 0;
 constexpr uint16_t kDeflated = 8;
-constexpr uint32_t kLocalHeaderSignature = 0x04034b50;
-constexpr size_t kLocalHeaderSize = 30;
 constexpr size_t kBufferSize = 1 << 20;
 
 size_t NextChunk(uint64_t left) { return static_cast<size_t>(std::min<uint64_t>(left, kBufferSize)); }
@@ -36,18 +32,6 @@ EntryStreamer::~EntryStreamer() = default;
 
 bool EntryStreamer::IsSupported(const ZipEntry& entry) {
     return !entry.IsEncrypted() && (entry.method == kStored || entry.method == kDeflated);
-}
-
-bool EntryStreamer::LocateData(const ArchiveFile& archive, const CentralDirectory& directory,
-                               const ZipEntry& entry, uint64_t& dataOffset) {
-    unsigned char header[kLocalHeaderSize];
-    if (entry.localHeaderOffset > directory.offset ||
-        directory.offset - entry.localHeaderOffset < kLocalHeaderSize)
-        return false;
-    if (!archive.ReadAt(entry.localHeaderOffset, header, sizeof header)) return false;
-    if (Le32(header) != kLocalHeaderSignature) return false;
-    dataOffset = entry.localHeaderOffset + kLocalHeaderSize + Le16(header + 26) + Le16(header + 28);
-    return dataOffset <= directory.offset && entry.compressedSize <= directory.offset - dataOffset;
 }
 
 bool EntryStreamer::Stream(const ArchiveFile& archive, uint64_t dataOffset, const ZipEntry& entry,

@@ -22,10 +22,6 @@ public:
     EntryStreamer& operator=(const EntryStreamer&) = delete;
 
     static bool IsSupported(const ZipEntry& entry);
-    // Where the entry's data starts, from its local header; false when the header is damaged or
-    // the data would run into the central directory.
-    static bool LocateData(const ArchiveFile& archive, const CentralDirectory& directory,
-                           const ZipEntry& entry, uint64_t& dataOffset);
     // Feeds the whole content to `sink`. False on damaged data, a content longer or shorter than
     // declared, or a CRC-32 that does not match; the sink may already have seen part of it.
     bool Stream(const ArchiveFile& archive, uint64_t dataOffset, const ZipEntry& entry,

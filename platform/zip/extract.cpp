@@ -4,8 +4,10 @@
 
 #include "central_directory.h"
 #include "entry_data.h"
+#include "entry_layout.h"
 #include "entry_name.h"
 #include "folders.h"
+#include "platform/files.h"
 #include "platform/text.h"
 #include "progress_meter.h"
 #include "staged_file.h"
@@ -22,6 +24,12 @@ uint64_t TotalSize(const CentralDirectory& directory) {
     return total;
 }
 
+// Checked before the first byte is written: an archive that cannot fit is refused whole.
+bool RoomFor(uint64_t bytes, const std::wstring& destination) {
+    int64_t free = FreeSpaceAt(destination);
+    return free < 0 || bytes <= static_cast<uint64_t>(free);
+}
+
 std::wstring WithoutTrailingSeparators(std::wstring path) {
     while (path.size() > 1 && (path.back() == L'\\' || path.back() == L'/')) path.pop_back();
     return path;
@@ -30,37 +38,38 @@ std::wstring WithoutTrailingSeparators(std::wstring path) {
 class Extraction {
 public:
     Extraction(const ArchiveFile& archive, const CentralDirectory& directory,
-               const std::wstring& destination, ProgressMeter& meter)
-        : archive_(archive), directory_(directory), destination_(destination), meter_(meter) {}
+               const std::vector<uint64_t>& dataOffsets, const std::wstring& destination,
+               ProgressMeter& meter, std::vector<std::wstring>* written)
+        : archive_(archive), directory_(directory), dataOffsets_(dataOffsets), destination_(destination),
+          meter_(meter), written_(written) {}
 
     bool ExtractAll() {
-        for (const ZipEntry& entry : directory_.entries)
-            if (!ExtractEntry(entry)) return false;
+        for (size_t i = 0; i < directory_.entries.size(); ++i)
+            if (!ExtractEntry(directory_.entries[i], dataOffsets_[i])) return false;
         return true;
     }
 
 private:
     // The name and format checks run before anything of the entry touches the disk; its content
     // takes its real name only once size and CRC-32 have checked out.
-    bool ExtractEntry(const ZipEntry& entry) {
+    bool ExtractEntry(const ZipEntry& entry, uint64_t dataOffset) {
         std::wstring name;
         EntryPath path;
         if (!DecodeEntryName(entry, name) || !SafeRelativePath(name, path)) return false;
         std::wstring target = path.relative.empty() ? destination_ : destination_ + L'\\' + path.relative;
         if (path.isFolder) return EnsureFolder(target);
-        uint64_t dataOffset = 0;
-        if (!EntryStreamer::IsSupported(entry) ||
-            !EntryStreamer::LocateData(archive_, directory_, entry, dataOffset))
-            return false;
+        if (!EntryStreamer::IsSupported(entry)) return false;
         std::wstring folder = ParentFolder(target);
         StagedFile file;
         if (!EnsureFolder(folder) || !file.Create(folder)) return false;
-        bool written = streamer_.Stream(archive_, dataOffset, entry,
-                                        [&](const unsigned char* data, size_t size) {
-                                            meter_.Add(size);
-                                            return file.Write(data, size);
-                                        });
-        return written && file.Commit(target);
+        bool streamed = streamer_.Stream(archive_, dataOffset, entry,
+                                         [&](const unsigned char* data, size_t size) {
+                                             meter_.Add(size);
+                                             return file.Write(data, size);
+                                         });
+        if (!streamed || !file.Commit(target)) return false;
+        if (written_) written_->push_back(target);
+        return true;
     }
 
     // Entries of one folder usually follow each other: skip the checks for the last one made.
@@ -73,13 +82,16 @@ private:
 
     const ArchiveFile& archive_;
     const CentralDirectory& directory_;
+    const std::vector<uint64_t>& dataOffsets_;
     const std::wstring destination_;
     ProgressMeter& meter_;
+    std::vector<std::wstring>* written_;
     EntryStreamer streamer_;
     std::wstring lastFolder_;
 };
 
-int Extract(const std::string& archivePath, const std::string& folder, const ExtractProgress& progress) {
+int Extract(const std::string& archivePath, const std::string& folder, const ExtractProgress& progress,
+            std::vector<std::wstring>* written) {
     if (archivePath.empty() || folder.empty()) return kExtractPathMissing;
     std::wstring archiveName = WideFromAnsi(archivePath);
     DWORD attributes = GetFileAttributesW(archiveName.c_str());
@@ -87,11 +99,16 @@ int Extract(const std::string& archivePath, const std::string& folder, const Ext
         return kExtractPathMissing;
     ArchiveFile archive;
     CentralDirectory directory;
-    if (!archive.Open(archiveName) || !ReadCentralDirectory(archive, directory)) return kExtractFailed;
+    std::vector<uint64_t> dataOffsets;
+    if (!archive.Open(archiveName) || !ReadCentralDirectory(archive, directory) ||
+        !LayOutEntries(archive, directory, dataOffsets))
+        return kExtractFailed;
     std::wstring destination = WithoutTrailingSeparators(WideFromAnsi(folder));
-    if (!CreateFolderTree(destination)) return kExtractFailed;
-    ProgressMeter meter(TotalSize(directory), progress);
-    if (!Extraction(archive, directory, destination, meter).ExtractAll()) return kExtractFailed;
+    uint64_t total = TotalSize(directory);
+    if (!RoomFor(total, destination) || !CreateFolderTree(destination)) return kExtractFailed;
+    ProgressMeter meter(total, progress);
+    if (!Extraction(archive, directory, dataOffsets, destination, meter, written).ExtractAll())
+        return kExtractFailed;
     meter.Finish();
     return kExtractSucceeded;
 }
@@ -100,9 +117,9 @@ int Extract(const std::string& archivePath, const std::string& folder, const Ext
 }  // namespace zip
 
 int ExtractArchive(const std::string& archivePath, const std::string& folder,
-                   const ExtractProgress& progress) {
+                   const ExtractProgress& progress, std::vector<std::wstring>* written) {
     try {
-        return zip::Extract(archivePath, folder, progress);
+        return zip::Extract(archivePath, folder, progress, written);
     } catch (const std::bad_alloc&) {
         // A directory that claims more records than memory holds is a failed archive, not a crash.
         return kExtractFailed;

@@ -2,6 +2,7 @@
 #pragma once
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -14,9 +15,12 @@ using ExtractProgress = std::function<void(int percent)>;
 
 // Extracts every entry of `archivePath` under `folder` (both code page 936), creating folders as
 // needed and replacing existing files, read-only ones included. Stops at the first entry that
-// fails. Returns kExtractSucceeded, kExtractPathMissing when a path is empty or the archive does
-// not exist, or kExtractFailed.
+// fails. An archive whose entries share bytes, that lists more entries than a plain archive can,
+// or whose stated content is more than the volume has free fails before anything is written.
+// Returns kExtractSucceeded, kExtractPathMissing when a path is empty or the archive does not
+// exist, or kExtractFailed. `written`, when given, receives the full path of each file put in
+// place, in order (also those written before a failure).
 int ExtractArchive(const std::string& archivePath, const std::string& folder,
-                   const ExtractProgress& progress = nullptr);
+                   const ExtractProgress& progress = nullptr, std::vector<std::wstring>* written = nullptr);
 
 }  // namespace platform

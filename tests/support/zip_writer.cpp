@@ -136,17 +136,19 @@ std::string BuildZip(const std::vector<ZipTestEntry>& entries, bool zip64) {
     std::string out, directory;
     for (const ZipTestEntry& entry : entries) {
         Encoded e = Encode(entry);
-        uint64_t offset = out.size();
-        Put32(out, 0x04034b50);
-        PutCommonFields(out, entry, e, zip64, zip64 ? 20 : 0);
-        out += entry.name;
-        if (zip64) {
-            Put16(out, 1);
-            Put16(out, 16);
-            Put64(out, e.size);
-            Put64(out, e.data.size());
+        uint64_t offset = entry.centralOnlyAt ? *entry.centralOnlyAt : out.size();
+        if (!entry.centralOnlyAt) {
+            Put32(out, 0x04034b50);
+            PutCommonFields(out, entry, e, zip64, zip64 ? 20 : 0);
+            out += entry.name;
+            if (zip64) {
+                Put16(out, 1);
+                Put16(out, 16);
+                Put64(out, e.size);
+                Put64(out, e.data.size());
+            }
+            out += e.data;
         }
-        out += e.data;
 
         Put32(directory, 0x02014b50);
         Put16(directory, zip64 ? 45 : 20);  // version made by

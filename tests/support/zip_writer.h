@@ -15,6 +15,8 @@ struct ZipTestEntry {
     std::optional<uint32_t> crc;      // claimed CRC-32 instead of the content's
     std::optional<uint64_t> size;     // claimed size instead of the content's
     std::optional<std::string> data;  // stored bytes instead of the encoded content
+    // No local record of its own: the central record points at this archive offset instead.
+    std::optional<uint64_t> centralOnlyAt;
 };
 
 // With `zip64`, every size and offset goes through the ZIP64 extra block and end records.

@@ -12,6 +12,7 @@
 
 #include "lumora_test_settings.h"
 #include "platform/handles.h"
+#include "platform/zip/central_directory.h"
 #include "platform/text.h"
 #include "tests/support/zip_writer.h"
 
@@ -88,6 +89,9 @@ std::string PatternBytes(size_t size) {
     for (size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>((i * 7 + i / 251) & 0xFF);
     return bytes;
 }
+
+// Bytes of an entry's local record (header, name and data) as BuildZip lays it out.
+uint64_t LocalRecordSize(const ZipTestEntry& entry) { return BuildZip({entry}).find("PK\x01\x02"); }
 
 class ZipTest : public testing::Test {
 protected:
@@ -322,6 +326,71 @@ TEST_F(ZipTest, AnArchiveWithoutEntriesSucceedsAtOnce) {
     ASSERT_EQ(Extract({}), kExtractSucceeded);
     EXPECT_EQ(progress_, (std::vector<int>{0, 100}));
     EXPECT_TRUE(PathExists(destination_));
+}
+
+TEST_F(ZipTest, TellsWhichFilesItPutInPlace) {
+    ZipTestEntry utf8 = Entry("dir/\xe0\xa4\x95.txt", "no code page 936 name");  // DEVANAGARI KA
+    utf8.flags = kUtf8Name;
+    ZipTestEntry damaged = Entry("damaged.txt", "content");
+    damaged.crc = 1;
+    std::vector<ZipTestEntry> entries = {Entry("a.txt", "a"), Entry("dir/", "", kStored), utf8, damaged,
+                                         Entry("after.txt", "after")};
+    std::vector<std::wstring> written;
+    WriteBytes(archive_, BuildZip(entries));
+    EXPECT_EQ(ExtractArchive(Ansi(archive_), Ansi(destination_), nullptr, &written), kExtractFailed);
+    const std::vector<std::wstring> beforeTheDamage = {destination_ + L"\\a.txt", destination_ + L"\\dir\\\u0915.txt"};
+    EXPECT_EQ(written, beforeTheDamage);
+    EXPECT_EQ(ReadBytes(beforeTheDamage[1]), "no code page 936 name");
+
+    entries.erase(entries.begin() + 3);
+    written.clear();
+    RemoveTree(destination_);
+    WriteBytes(archive_, BuildZip(entries));
+    ASSERT_EQ(ExtractArchive(Ansi(archive_), Ansi(destination_), nullptr, &written), kExtractSucceeded);
+    EXPECT_EQ(written, (std::vector<std::wstring>{beforeTheDamage[0], beforeTheDamage[1], destination_ + L"\\after.txt"}));
+}
+
+TEST_F(ZipTest, EntriesThatShareBytesAreRefusedBeforeAnythingIsWritten) {
+    ZipTestEntry first = Entry("first.txt", "1", kStored);
+    const uint64_t afterFirst = LocalRecordSize(first);
+    std::string content = PatternBytes(100000);
+    // A second name for the stream of the entry after `first`.
+    ZipTestEntry again = Entry("again.bin", content);
+    again.centralOnlyAt = afterFirst;
+    // An entry whose whole record is the stored content of another.
+    ZipTestEntry inner = Entry("inner.txt", "inner payload", kStored);
+    ZipTestEntry outer = Entry("outer.bin", BuildZip({inner}).substr(0, LocalRecordSize(inner)), kStored);
+    inner.centralOnlyAt = afterFirst + 30 + outer.name.size();
+    struct Case { const char* what; std::vector<ZipTestEntry> entries; } cases[] = {
+        {"one stream under two names", {first, Entry("once.bin", content), again}},
+        {"an entry inside another", {first, outer, inner}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RemoveTree(destination_);
+        EXPECT_EQ(Extract(c.entries), kExtractFailed);
+        EXPECT_TRUE(FolderContents(destination_).empty());
+    }
+}
+
+TEST_F(ZipTest, AnArchiveThatCannotFitIsRefusedBeforeAnythingIsWritten) {
+    ULARGE_INTEGER free{};
+    ASSERT_TRUE(GetDiskFreeSpaceExW(root_.c_str(), &free, nullptr, nullptr));
+    ZipTestEntry huge = Entry("huge.bin", "small in truth");
+    huge.size = free.QuadPart * 2;
+    EXPECT_EQ(Extract({Entry("first.txt", "1"), huge}, true), kExtractFailed);
+    EXPECT_FALSE(PathExists(destination_));
+}
+
+TEST_F(ZipTest, AnArchiveListingMoreEntriesThanAPlainOneCanIsRefused) {
+    // Folder entries for one folder cost next to nothing to extract, however many there are.
+    std::vector<ZipTestEntry> entries(platform::zip::kMostEntries, Entry("d/", "", kStored));
+    ASSERT_EQ(platform::zip::kMostEntries, 65535u);
+    ASSERT_EQ(Extract(entries, true), kExtractSucceeded);
+    entries.push_back(Entry("d/", "", kStored));
+    RemoveTree(destination_);
+    EXPECT_EQ(Extract(entries, true), kExtractFailed);
+    EXPECT_FALSE(PathExists(destination_));
 }
 
 TEST_F(ZipTest, ReadsZip64Records) {
