@@ -54,8 +54,12 @@ LRESULT OnNcHitTest(HWND frame, WPARAM wParam, LPARAM lParam) {
 }
 
 LRESULT OnNcLButtonDown(HWND frame, WPARAM wParam, LPARAM lParam) {
-    if (const WPARAM edge = SizingEdge(wParam); edge && !IsZoomed(frame))
+    if (const WPARAM edge = SizingEdge(wParam); edge && !IsZoomed(frame)) {
         SendMessageA(frame, WM_SYSCOMMAND, SC_SIZE | edge, lParam);  // returns when sizing ends
+        // The press is spent: passed on, the default procedure would start sizing once more
+        // with the button already up, and the frame would follow the pointer until the next click.
+        return 0;
+    }
     return CallPreviousProc(frame, WM_NCLBUTTONDOWN, wParam, lParam);
 }
 

@@ -10,8 +10,8 @@ namespace skin {
 // procedure. It never answers HTCAPTION: drags start from client presses.
 LRESULT OnNcHitTest(HWND frame, WPARAM wParam, LPARAM lParam);
 
-// WM_NCLBUTTONDOWN: a press on an edge of a frame that is not maximised starts SC_SIZE with that
-// edge; then, in every case, the previous procedure.
+// WM_NCLBUTTONDOWN: a press on an edge of a frame that is not maximised is sizing with that edge
+// (SC_SIZE) and ends there; any other press goes on to the previous procedure.
 LRESULT OnNcLButtonDown(HWND frame, WPARAM wParam, LPARAM lParam);
 
 // WM_SETCURSOR: over the frame itself (not a child) and not maximised, the sizing cursor of the

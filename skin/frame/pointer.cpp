@@ -56,10 +56,13 @@ void MovePress(HWND frame, WindowRecord& record, int32_t to) {
 // The item clicked by this release, or none.
 int32_t Release(HWND frame, WindowRecord& record, int32_t found) {
     const int32_t pressed = record.pressedItem;
-    SkinItem& item = *record.item(pressed);
-    item.pressed = 0;
-    RedrawItem(frame, pressed);
-    const int32_t clicked = pressed == found && !item.selected ? pressed : kNoItem;
+    // Removing a toolbar item leaves the press as it was, so it may name no item any more.
+    SkinItem* item = record.item(pressed);
+    if (item) {
+        item->pressed = 0;
+        RedrawItem(frame, pressed);
+    }
+    const int32_t clicked = item && pressed == found && !item->selected ? pressed : kNoItem;
     record.pressedItem = kNoItem;
     if (found != record.hoverItem) MoveHover(frame, record, found);
     return clicked;
