@@ -1,19 +1,28 @@
-// Start-up benchmark: time from process start to a visible main window, for Lumora影视.exe with
-// the portal answering, refusing and silent, each against a minimal Win32 window program started
-// the same way in the same run.
+// Start-up benchmark, each figure against a minimal Win32 window program started the same way in
+// the same run:
+//  - process start to a visible main window, for Lumora影视.exe with the portal answering,
+//    refusing and silent;
+//  - process start to the skinned window with its channel bar on the screen (portal answering);
+//  - the working set once the program waits for input, next to the minimal program's.
 //   startup_bench <program folder> <bench folder> [runs]
 #include <windows.h>
+#include <psapi.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "platform/handles.h"
 #include "platform/text.h"
 #include "tests/support/portal_client.h"
 #include "tests/support/program_runner.h"
 
 namespace {
+
+constexpr DWORD kStartDeadlineMs = 20000;
+constexpr DWORD kPollMs = 5;  // the polls read the screen: more often would slow what they watch
 
 double Milliseconds(LARGE_INTEGER from, LARGE_INTEGER to) {
     LARGE_INTEGER frequency;
@@ -21,19 +30,101 @@ double Milliseconds(LARGE_INTEGER from, LARGE_INTEGER to) {
     return 1000.0 * static_cast<double>(to.QuadPart - from.QuadPart) / static_cast<double>(frequency.QuadPart);
 }
 
-// Median time until the program shows a visible window of the class, or -1 when it never does.
-double MedianStartMs(const std::wstring& exe, const wchar_t* windowClass, int runs) {
-    std::vector<double> times;
+struct WindowSearch {
+    DWORD pid;
+    const wchar_t* windowClass;
+    HWND found = nullptr;
+};
+
+BOOL CALLBACK VisitWindow(HWND hwnd, LPARAM context) {
+    auto* s = reinterpret_cast<WindowSearch*>(context);
+    DWORD pid = 0;
+    GetWindowThreadProcessId(hwnd, &pid);
+    wchar_t cls[64] = {};
+    GetClassNameW(hwnd, cls, 64);
+    if (pid != s->pid || !IsWindowVisible(hwnd) || wcscmp(cls, s->windowClass) != 0) return TRUE;
+    s->found = hwnd;
+    return FALSE;
+}
+
+HWND VisibleWindow(DWORD pid, const wchar_t* windowClass) {
+    WindowSearch s{pid, windowClass};
+    EnumWindows(VisitWindow, reinterpret_cast<LPARAM>(&s));
+    return s.found;
+}
+
+COLORREF ScreenPixel(HWND window, int x, int y) {
+    RECT r{};
+    GetWindowRect(window, &r);
+    HDC screen = GetDC(nullptr);
+    COLORREF colour = GetPixel(screen, r.left + x, r.top + y);
+    ReleaseDC(nullptr, screen);
+    return colour;
+}
+
+// A sign that the program is where the user sees it.
+using Ready = std::function<bool(DWORD pid)>;
+
+Ready VisibleWindowOf(const wchar_t* windowClass) {
+    return [windowClass](DWORD pid) { return VisibleWindow(pid, windowClass) != nullptr; };
+}
+
+// The skinned main window on the screen: no system caption, and the selected channel item (the
+// twelfth, x 687 to 747, y 27 to 79) drawn on its own background, unlike the banner in the
+// two-pixel gap before it. Before the first paint both places show the same.
+bool SkinnedWithChannelBar(DWORD pid) {
+    HWND window = VisibleWindow(pid, L"LumoraForm");
+    if (!window || (GetWindowLongW(window, GWL_STYLE) & WS_CAPTION)) return false;
+    return ScreenPixel(window, 692, 40) != ScreenPixel(window, 686, 40);
+}
+
+double WorkingSetMb(DWORD pid) {
+    platform::UniqueHandle process(OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, pid));
+    PROCESS_MEMORY_COUNTERS counters{};
+    counters.cb = sizeof counters;
+    if (!process || !GetProcessMemoryInfo(process.get(), &counters, sizeof counters)) return -1;
+    return static_cast<double>(counters.WorkingSetSize) / (1024.0 * 1024.0);
+}
+
+struct Run {
+    double startMs = -1;       // -1 when the program never got ready
+    double workingSetMb = -1;  // once the program waits for input
+};
+
+Run MeasureOnce(const std::wstring& exe, const Ready& ready) {
+    LARGE_INTEGER began, shown;
+    QueryPerformanceCounter(&began);
+    testsupport::RunningProgram program(exe);
+    for (DWORD startTick = GetTickCount(); !ready(program.pid()); Sleep(kPollMs))
+        if (GetTickCount() - startTick > kStartDeadlineMs) return {};
+    QueryPerformanceCounter(&shown);
+    platform::UniqueHandle process(OpenProcess(SYNCHRONIZE | PROCESS_QUERY_INFORMATION, FALSE, program.pid()));
+    if (process) WaitForInputIdle(process.get(), 5000);
+    return Run{Milliseconds(began, shown), WorkingSetMb(program.pid())};
+}
+
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+struct Figures {
+    Run subject, reference;  // medians
+};
+
+// The subject and the reference take turns, so that both see the machine in the same state.
+Figures MeasurePair(const std::wstring& exe, const Ready& ready, const std::wstring& referenceExe,
+                    const Ready& referenceReady, int runs) {
+    std::vector<double> times[2], workingSets[2];
     for (int i = 0; i < runs; ++i) {
-        LARGE_INTEGER began, shown;
-        QueryPerformanceCounter(&began);
-        testsupport::RunningProgram program(exe);
-        if (!program.WaitForWindow(windowClass, 20000, 2)) return -1;
-        QueryPerformanceCounter(&shown);
-        times.push_back(Milliseconds(began, shown));
+        Run pair[2] = {MeasureOnce(exe, ready), MeasureOnce(referenceExe, referenceReady)};
+        for (int k = 0; k < 2; ++k) {
+            if (pair[k].startMs < 0) return {};
+            times[k].push_back(pair[k].startMs);
+            workingSets[k].push_back(pair[k].workingSetMb);
+        }
     }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
+    return Figures{Run{Median(times[0]), Median(workingSets[0])}, Run{Median(times[1]), Median(workingSets[1])}};
 }
 
 }  // namespace
@@ -49,19 +140,28 @@ int main(int argc, char** argv) {
 
     testsupport::PortalReset();
     testsupport::PortalPutFile("/update.txt", "Lumora|3.18|" + testsupport::PortalUrl() + "/none.zip");
-    double reference = MedianStartMs(minimalExe, L"BenchMinimal", runs);
-    struct Case { const char* name; const char* knobs; } cases[] = {
-        {"portal answering", "{}"},
-        {"portal refusing", R"({"refuse":true})"},
-        {"portal silent", R"({"path":"/update.txt","silent":true})"},
+    const Ready minimalReady = VisibleWindowOf(L"BenchMinimal");
+    MeasureOnce(mainExe, SkinnedWithChannelBar);  // Wine's services and the file cache warmed up
+    struct Case { const char* name; const char* knobs; Ready ready; } cases[] = {
+        {"visible, portal answering", "{}", VisibleWindowOf(L"LumoraForm")},
+        {"visible, portal refusing", R"({"refuse":true})", VisibleWindowOf(L"LumoraForm")},
+        {"visible, portal silent", R"({"path":"/update.txt","silent":true})", VisibleWindowOf(L"LumoraForm")},
+        {"skinned, channel bar", "{}", SkinnedWithChannelBar},
     };
-    std::printf("start-up to visible window, median of %d runs\n", runs);
-    std::printf("  %-22s %8.0f ms  (reference)\n", "minimal Win32 window", reference);
+    std::printf("The main program from process start, against a minimal Win32 window program (visible),\n"
+                "started in turns, median of %d runs each; working set once waiting for input\n", runs);
+    std::printf("  %-27s %9s %9s %7s   %s\n", "until", "main", "minimal", "ratio", "working set, main / minimal");
     for (const Case& c : cases) {
         testsupport::PortalReset();
         testsupport::PortalKnobs(c.knobs);
-        double ms = MedianStartMs(mainExe, L"LumoraForm", runs);
-        std::printf("  %-22s %8.0f ms  %5.2fx the reference\n", c.name, ms, ms / reference);
+        Figures f = MeasurePair(mainExe, c.ready, minimalExe, minimalReady, runs);
+        if (f.subject.startMs < 0) {
+            std::printf("  %-27s never ready\n", c.name);
+            continue;
+        }
+        std::printf("  %-27s %6.0f ms %6.0f ms %6.2fx   %5.1f MB / %5.1f MB (%.1fx)\n", c.name, f.subject.startMs,
+                    f.reference.startMs, f.subject.startMs / f.reference.startMs, f.subject.workingSetMb,
+                    f.reference.workingSetMb, f.subject.workingSetMb / f.reference.workingSetMb);
     }
     testsupport::PortalReset();
     return 0;
