@@ -1,12 +1,14 @@
 // The real Lumora影视.exe started from a fresh program folder against the test portal, and
-// watched from outside: its window, its menu bar, its question box, the programs it starts and
-// the pages it asks the portal for.
+// watched from outside: its window, its menu bar, its message boxes, the programs it starts and
+// the pages it asks the portal for; skinned, driven as a user would through its caption buttons,
+// channel items and popup menu.
 #include <windows.h>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
+#include "platform/controls/tray_icon.h"
 #include "tests/support/portal_client.h"
 #include "tests/support/program_runner.h"
 
@@ -66,6 +68,7 @@ TEST_F(MainProgram, WithoutAPortalComesUpUnskinnedWithItsMenuBarAndAsksNothing) 
         HWND window = Start();
         ASSERT_TRUE(window);
         EXPECT_TRUE(HasMenuBar(window));
+        EXPECT_NE(GetWindowLongW(window, GWL_STYLE) & WS_CAPTION, 0) << "the system frame stays";
         EXPECT_NE(WindowText(window).find(L"Lumora影视V3.18"), std::wstring::npos);
         Sleep(300);
         EXPECT_EQ(program->FindMessageBox(), nullptr);
@@ -426,7 +429,7 @@ TEST_F(SkinnedMainProgram, StayOnTopAndHideToTheTray) {
     ASSERT_TRUE(WaitUntil([&] { return !IsWindowVisible(window); }));
     EXPECT_TRUE(program->Running());
     // What the tray icon reports for a left double-click.
-    PostMessageW(window, WM_APP + 0x51, 1, WM_LBUTTONDBLCLK);
+    PostMessageW(window, platform::TrayIcon::kCallbackMessage, 1, WM_LBUTTONDBLCLK);
     EXPECT_TRUE(WaitUntil([&] { return IsWindowVisible(window) != FALSE; }));
 }
 
