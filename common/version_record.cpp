@@ -11,7 +11,9 @@ const char kKey[] = "版本号";
 
 const char kDefaultVersion[] = "3.18";
 
-std::string VersionRecordPath() { return platform::ProgramFolder() + "\\config.ini"; }
+std::string VersionRecordPathIn(const std::string& folder) { return folder + "\\config.ini"; }
+
+std::string VersionRecordPath() { return VersionRecordPathIn(platform::ProgramFolder()); }
 
 std::string ReadVersionRecord(const std::string& iniPath) {
     return platform::IniRead(iniPath, kSection, kKey, kDefaultVersion);

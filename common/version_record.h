@@ -7,6 +7,7 @@ namespace common {
 extern const char kDefaultVersion[];  // "3.18": an installation without a record
 
 std::string VersionRecordPath();  // "config.ini" in the program folder
+std::string VersionRecordPathIn(const std::string& folder);  // "config.ini" in another folder
 std::string ReadVersionRecord(const std::string& iniPath = VersionRecordPath());
 bool WriteVersionRecord(const std::string& text, const std::string& iniPath = VersionRecordPath());
 

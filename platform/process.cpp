@@ -7,6 +7,27 @@
 #include "text.h"
 
 namespace platform {
+namespace {
+
+std::wstring ImagePathOf(HANDLE process) {
+    std::wstring path(MAX_PATH, L'\0');
+    for (;;) {
+        DWORD size = static_cast<DWORD>(path.size());
+        if (QueryFullProcessImageNameW(process, 0, path.data(), &size)) {
+            path.resize(size);
+            return path;
+        }
+        if (GetLastError() != ERROR_INSUFFICIENT_BUFFER || path.size() > 32768) return {};
+        path.resize(path.size() * 2);
+    }
+}
+
+// File names and paths are compared as the file system does: letter case ignored, no locale.
+bool SameIgnoringCase(const std::wstring& a, const std::wstring& b) {
+    return CompareStringOrdinal(a.c_str(), -1, b.c_str(), -1, TRUE) == CSTR_EQUAL;
+}
+
+}  // namespace
 
 bool RunProgram(const std::string& commandLine, int showCommand) {
     STARTUPINFOA si{};
@@ -24,24 +45,29 @@ bool RunProgram(const std::string& commandLine, int showCommand) {
 
 std::string QuotedPath(const std::string& path) { return "\"" + path + "\""; }
 
-bool TerminateProcessByName(const std::string& exeName) {
+int TerminateProcessesByImagePath(const std::string& imagePath) {
     // Compared in UTF-16 so that letter case is ignored correctly next to Chinese characters.
-    std::wstring wanted = WideFromAnsi(exeName);
+    std::wstring wanted = WideFromAnsi(imagePath);
+    size_t slash = wanted.find_last_of(L"\\/");
+    std::wstring wantedName = slash == std::wstring::npos ? wanted : wanted.substr(slash + 1);
     UniqueHandle snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
-    if (!snapshot) return false;
+    if (!snapshot || wantedName.empty()) return 0;
     PROCESSENTRY32W entry{};
     entry.dwSize = sizeof entry;
     DWORD self = GetCurrentProcessId();
+    int ended = 0;
     for (BOOL more = Process32FirstW(snapshot.get(), &entry); more;
          more = Process32NextW(snapshot.get(), &entry)) {
-        if (entry.th32ProcessID == self || lstrcmpiW(entry.szExeFile, wanted.c_str()) != 0) continue;
-        UniqueHandle process(OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, entry.th32ProcessID));
-        if (!process) return false;
-        bool ended = TerminateProcess(process.get(), 0) != FALSE;
-        if (ended) WaitForSingleObject(process.get(), 5000);  // so its files are free afterwards
-        return ended;
+        // The name sorts out the other processes without opening each of them.
+        if (entry.th32ProcessID == self || !SameIgnoringCase(entry.szExeFile, wantedName)) continue;
+        UniqueHandle process(OpenProcess(PROCESS_TERMINATE | PROCESS_QUERY_LIMITED_INFORMATION | SYNCHRONIZE,
+                                         FALSE, entry.th32ProcessID));
+        if (!process || !SameIgnoringCase(ImagePathOf(process.get()), wanted)) continue;
+        if (!TerminateProcess(process.get(), 0)) continue;
+        WaitForSingleObject(process.get(), 5000);  // so its files are free afterwards
+        ++ended;
     }
-    return false;
+    return ended;
 }
 
 }  // namespace platform

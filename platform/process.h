@@ -8,8 +8,9 @@ namespace platform {
 bool RunProgram(const std::string& commandLine, int showCommand = 1 /* SW_SHOWNORMAL */);
 // Quotes a path for a command line, so folders with spaces start the right file.
 std::string QuotedPath(const std::string& path);
-// Ends the first running process whose executable name equals `exeName` (letter case ignored)
-// with exit code 0; true when one was ended.
-bool TerminateProcessByName(const std::string& exeName);
+// Ends, with exit code 0, every running process started from the program file `imagePath`
+// (full paths compared, letter case ignored); a program of the same name elsewhere is left
+// alone. Returns how many were ended.
+int TerminateProcessesByImagePath(const std::string& imagePath);
 
 }  // namespace platform

@@ -13,9 +13,10 @@ namespace {
 // One WinVerifyTrust verification whose provider state is always closed again.
 class TrustVerification {
 public:
-    explicit TrustVerification(const std::wstring& path) : path_(path) {
+    explicit TrustVerification(const LockedFile& file) {
         file_.cbStruct = sizeof file_;
-        file_.pcwszFilePath = path_.c_str();
+        file_.pcwszFilePath = file.path().c_str();
+        file_.hFile = file.handle();
         data_.cbStruct = sizeof data_;
         data_.dwUIChoice = WTD_UI_NONE;
         // No revocation lookups: the updater must decide without reaching a CRL server.
@@ -48,7 +49,6 @@ public:
     }
 
 private:
-    std::wstring path_;
     GUID action_ = WINTRUST_ACTION_GENERIC_VERIFY_V2;
     WINTRUST_FILE_INFO file_{};
     WINTRUST_DATA data_{};
@@ -66,9 +66,12 @@ std::wstring SimpleDisplayName(PCCERT_CONTEXT certificate) {
 
 }  // namespace
 
-bool VerifyPublisherSignature(const std::string& filePath, const std::string& expectedPublisher) {
-    if (filePath.empty() || expectedPublisher.empty()) return false;
-    TrustVerification verification(WideFromAnsi(filePath));
+bool VerifyPublisherSignature(const LockedFile& file, const std::string& expectedPublisher) {
+    if (!file.handle() || expectedPublisher.empty()) return false;
+    // The provider reads the handle from where it stands.
+    LARGE_INTEGER start{};
+    if (!SetFilePointerEx(file.handle(), start, nullptr, FILE_BEGIN)) return false;
+    TrustVerification verification(file);
     PCCERT_CONTEXT signer = verification.TrustedSigner();
     return signer && SimpleDisplayName(signer) == WideFromAnsi(expectedPublisher);
 }

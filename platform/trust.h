@@ -2,11 +2,14 @@
 #pragma once
 #include <string>
 
+#include "platform/locked_file.h"
+
 namespace platform {
 
-// True only when `filePath` carries a valid Authenticode signature whose certificate chain ends
-// in a trusted root with no chain error, and whose signer's simple display name equals
-// `expectedPublisher` exactly (both code page 936).
-bool VerifyPublisherSignature(const std::string& filePath, const std::string& expectedPublisher);
+// True only when the file carries a valid Authenticode signature whose certificate chain ends in
+// a trusted root with no chain error, and whose signer's simple display name equals
+// `expectedPublisher` exactly (code page 936). The check reads through the file's own handle, so
+// it judges the bytes that stay locked in place until the program is started.
+bool VerifyPublisherSignature(const LockedFile& file, const std::string& expectedPublisher);
 
 }  // namespace platform

@@ -1,5 +1,8 @@
 #include "updater/updater_window.h"
 
+#include <memory>
+#include <utility>
+
 #include "common/version_record.h"
 #include "lumora_settings.h"
 #include "platform/controls/label.h"
@@ -7,9 +10,10 @@
 #include "platform/controls/progress_bar.h"
 #include "platform/files.h"
 #include "platform/process.h"
-#include "platform/trust.h"
+#include "platform/text.h"
 #include "platform/zip/zip.h"
 #include "updater/download_progress.h"
+#include "updater/program_check.h"
 #include "updater/updater_state.h"
 #include "updater/window_gate.h"
 
@@ -92,29 +96,45 @@ void ReportRefusedSignature() {
     platform::ShowMessage(g_updaterWindow->hwnd(), "新版Lumora影视.exe未通过数字签名校验，更新已停止。");
 }
 
-void FinishUpdate() {
+void ReportOlderVersion() {
+    platform::ShowMessage(g_updaterWindow->hwnd(), "服务器上的版本比已安装的版本旧，更新已停止。");
+}
+
+// Beside the updater, as always, and in the update folder, where the new program reads it.
+bool RecordNewVersion(const std::string& version) {
+    bool beside = common::WriteVersionRecord(version);
+    bool inUpdateFolder = common::WriteVersionRecord(version, common::VersionRecordPathIn(UpdateFolder()));
+    return beside && inUpdateFolder;
+}
+
+// `programs` keeps the checked files locked until the new main program has been started.
+void FinishUpdate(std::shared_ptr<CheckedPrograms> programs) {
     UpdaterState& state = State();
     platform::ShowMessage(g_updaterWindow->hwnd(), "更新包下载完成!");
     if (platform::DeleteFileAt(state.packagePath)) {
         platform::ProcessPendingMessages();
-        common::WriteVersionRecord(common::Field(state.manifest, 2));
+        if (!RecordNewVersion(common::Field(state.manifest, 2)))
+            platform::ShowMessage(g_updaterWindow->hwnd(), "版本号未能写入config.ini，下次启动时可能再次提示更新。");
     }
     platform::RunProgram(platform::QuotedPath(NewProgramPath()));
+    programs.reset();
     CloseUpdaterWindow();
 }
 
 // Runs on the component's thread, so the window keeps answering while the archive unpacks.
 void OnDownloadEnded() {
-    int result = platform::ExtractArchive(State().packagePath, UpdateFolder(), [](int percent) {
-        g_gate.Post([percent] { OnExtractProgress(percent); });
-    });
+    std::vector<std::wstring> extracted;
+    int result = platform::ExtractArchive(
+        State().packagePath, UpdateFolder(),
+        [](int percent) { g_gate.Post([percent] { OnExtractProgress(percent); }); }, &extracted);
     if (result != platform::kExtractSucceeded) return;
     // Whatever the package holds is started only when its maker is the one we trust.
-    if (!platform::VerifyPublisherSignature(NewProgramPath(), PIRVEX_PUBLISHER)) {
+    auto programs = std::make_shared<CheckedPrograms>();
+    if (!programs->Check(platform::WideFromAnsi(NewProgramPath()), extracted, PIRVEX_PUBLISHER)) {
         g_gate.Post(ReportRefusedSignature);
         return;
     }
-    g_gate.Post(FinishUpdate);
+    g_gate.Post([programs]() mutable { FinishUpdate(std::move(programs)); });
 }
 
 }  // namespace
@@ -123,17 +143,27 @@ platform::Form* LoadUpdaterWindow() { return platform::Form::Load(kUpdaterForm);
 
 void OnUpdaterCreated() {
     UpdaterState& state = State();
-    platform::TerminateProcessByName(kMainProgramName);
+    // Only our own main program: one of that name in another folder is none of ours.
+    platform::TerminateProcessesByImagePath(platform::ProgramFolder() + "\\" + kMainProgramName);
     common::FetchManifest(LUMORA_PORTAL_URL, state.manifest);
-    // The package address is field 3: a manifest too short to name it counts as none.
-    if (!common::HasField(state.manifest, 3)) return;
+    // The package address is field 3: a manifest too short to name it, or naming it with control
+    // characters, counts as none.
+    std::string packageAddress;
+    if (!common::PackageAddress(state.manifest, packageAddress)) return;
+    // An older build, however well signed, may have holes the newer one closed; an equal one
+    // is still installed, which repairs an installation.
+    if (common::IsNewerVersion(common::ReadVersionRecord(), common::Field(state.manifest, 2))) {
+        g_updaterWindow->Post(ReportOlderVersion);
+        return;
+    }
     state.packagePath = platform::ProgramFolder() + "\\" + kPackageName;
     // A leftover that stays would be extracted in place of the new download (which the component
     // saves under another name) and recorded as the new version: better not to update at all.
     if (platform::FileExists(state.packagePath) && !platform::DeleteFileAt(state.packagePath)) return;
     state.task.kind = platform::kDownloadKind;
-    state.task.url = common::Field(state.manifest, 3);
+    state.task.url = packageAddress;
     state.task.connections = kDownloadConnections;
+    state.task.largestFile = PIRVEX_MAX_PACKAGE_BYTES;
     state.task.savePath = state.packagePath;
     state.task.onEvent = OnDownloadEvent;
     g_gate.Open(g_updaterWindow);

@@ -11,6 +11,7 @@
 #include <memory>
 #include <regex>
 
+#include "lumora_settings.h"
 #include "platform/files.h"
 #include "platform/ini.h"
 #include "platform/text.h"
@@ -29,6 +30,8 @@ const wchar_t kPackageFile[] = L"Lumora影视升级程序.exe";
 const wchar_t kNewProgram[] = L"update\\Lumora影视.exe";
 const wchar_t kBoxTitle[] = L"信息：";
 const wchar_t kSignatureRefused[] = L"新版Lumora影视.exe未通过数字签名校验，更新已停止。";
+const wchar_t kOlderVersionRefused[] = L"服务器上的版本比已安装的版本旧，更新已停止。";
+const wchar_t kVersionNotRecorded[] = L"版本号未能写入config.ini，下次启动时可能再次提示更新。";
 const char kPackageUrlPath[] = "/pkg/update.zip";
 const char kReadme[] = "extracted beside the new program";
 
@@ -79,8 +82,24 @@ bool WaitUntil(DWORD timeoutMs, const std::function<bool()>& condition) {
     }
 }
 
-std::string VersionRecord(const ProgramFolder& folder) {
-    return platform::IniRead(platform::AnsiFromWide(folder.File(L"config.ini")), "Lumora影视", "版本号", "(none)");
+std::string VersionRecord(const ProgramFolder& folder, const wchar_t* file = L"config.ini") {
+    return platform::IniRead(platform::AnsiFromWide(folder.File(file)), "Lumora影视", "版本号", "(none)");
+}
+
+ZipTestEntry PackageEntry(const char* name, std::string content) {
+    ZipTestEntry e;
+    e.name = name;
+    e.content = std::move(content);
+    return e;
+}
+
+// Waits until every answer the portal gave for `path` has ended, which for an endless body
+// means its reader has gone away.
+bool AnswersEnded(const std::string& path) {
+    return WaitUntil(20000, [&] {
+        auto sent = PortalBytesSent(path);
+        return !sent.empty() && std::all_of(sent.begin(), sent.end(), [](long long n) { return n >= 0; });
+    });
 }
 
 // UpdaterWindow's controls, found by their places in the window's client area.
@@ -201,6 +220,7 @@ TEST_F(Updater, ACompleteRunInstallsRecordsTheVersionStartsTheNewProgramAndClose
     EXPECT_EQ(program->ExitCode(), 0u);
     EXPECT_FALSE(folder->Exists(kPackageFile));
     EXPECT_EQ(VersionRecord(*folder), "3.20");
+    EXPECT_EQ(VersionRecord(*folder, L"update\\config.ini"), "3.20") << "where the new program reads it";
     EXPECT_TRUE(folder->ReadFile(kNewProgram) == Sample("signed-right.exe")) << "not the package's program";
     EXPECT_EQ(folder->ReadFile(L"update\\skin\\readme.txt"), kReadme);
     EXPECT_TRUE(NewProgramStarted());
@@ -284,6 +304,8 @@ TEST_F(Updater, WithoutAManifestThatNamesAPackageStaysAsDesignedAndSaysNothing) 
         {R"({"path":"/update.txt","body":""})", nullptr},
         {nullptr, "Lumora|3.20"},  // no field 3
         {nullptr, "Lumora|3.20|"},
+        {nullptr, "Lumora|3.20| \r\n"},
+        {nullptr, "Lumora|3.20|" LUMORA_PORTAL_URL "/pkg/update.zip\r\nX-Injected: 1"},  // smuggles a header
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.knobs ? c.knobs : c.manifest);
@@ -303,6 +325,7 @@ TEST_F(Updater, WithoutAManifestThatNamesAPackageStaysAsDesignedAndSaysNothing) 
         ExpectStuck();
         EXPECT_FALSE(folder->Exists(kPackageFile));
         EXPECT_FALSE(folder->Exists(L"update"));
+        EXPECT_EQ(RequestCount(kPackageUrlPath), 0);
         program.reset();
     }
 }
@@ -440,6 +463,197 @@ TEST_F(Updater, ClosingTheWindowDuringTheDownloadStopsItAndEndsCleanly) {
     EXPECT_EQ(program->ExitCode(), 0u);
     EXPECT_FALSE(folder->Exists(L"update"));
     EXPECT_FALSE(folder->Exists(L"config.ini"));
+}
+
+TEST_F(Updater, APackageAddressFollowedByALineEndIsFetched) {
+    PortalPutFile(kPackageUrlPath, Package(Sample("signed-right.exe")));
+    PortalPutFile("/update.txt", "Lumora|3.20| " + PortalUrl() + kPackageUrlPath + " \r\n");
+    Start();
+    HWND box = WaitForBox();
+    ASSERT_TRUE(box);
+    EXPECT_EQ(MessageBoxText(box), L"更新包下载完成!");
+    PressButton(box, IDOK);
+    ASSERT_TRUE(program->WaitForExit(10000));
+    EXPECT_EQ(VersionRecord(*folder), "3.20");
+}
+
+TEST_F(Updater, AManifestWithoutEndIsGivenUp) {
+    PortalKnobs(R"({"path":"/update.txt","endless":true,"body":"Lumora|3.20|"})");
+    Start();
+    ASSERT_TRUE(window);
+    EXPECT_TRUE(AnswersEnded("/update.txt")) << "the updater is still reading it";
+    ExpectStuck();
+}
+
+TEST_F(Updater, APackageLargerThanAllowedIsNotFetched) {
+    ServeUpdate(Package(Sample("signed-right.exe")));
+    // Endless, so the answer ends only when the updater lets go of it; paced, so that WinINet,
+    // which reads on while closing as long as bytes are waiting, lets go at once.
+    PortalKnobs(R"({"path":"/pkg/update.zip","ranges":false,"endless":true,"throttle":100000,"stated_length":)" +
+                std::to_string(PIRVEX_MAX_PACKAGE_BYTES + 1) + "}");
+    UpdaterView view = Start();
+    ASSERT_TRUE(window);
+    ASSERT_TRUE(AnswersEnded(kPackageUrlPath)) << "the updater is still fetching it";
+    ExpectStuck();
+    EXPECT_EQ(view.Percent(), L"");
+    EXPECT_FALSE(folder->Exists(kPackageFile));
+    EXPECT_FALSE(folder->Exists(L"update"));
+}
+
+TEST_F(Updater, AnOlderVersionIsRefusedBeforeAnyDownloadAndAnEqualOneInstalled) {
+    struct Case { const char* record; const char* offered; bool installed; } cases[] = {
+        {nullptr, "3.17", false},   // no record counts as 3.18
+        {"3.9", "3.10", false},     // decimal numbers: 3.10 is the older
+        {"3.20", "Lumora", false},  // no number counts as 0
+        {"3.20", "3.20", true},     // an equal version repairs an installation
+        {nullptr, "3.18", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.record ? c.record : "(no record)") + " offered " + c.offered);
+        PortalReset();
+        folder = std::make_unique<ProgramFolder>(FolderName());
+        folder->AddBuiltProgram(kUpdaterExe, kUpdaterExe);
+        if (c.record) folder->WriteFile(L"config.ini", std::string("[Lumora影视]\r\n版本号=") + c.record + "\r\n");
+        PortalPutFile(kPackageUrlPath, Package(Sample("signed-right.exe")));
+        PortalPutFile("/update.txt", std::string("Lumora|") + c.offered + "|" + PortalUrl() + kPackageUrlPath);
+        Start();
+        HWND box = WaitForBox();
+        ASSERT_TRUE(box);
+        EXPECT_EQ(MessageBoxText(box), c.installed ? L"更新包下载完成!" : kOlderVersionRefused);
+        EXPECT_EQ(RequestCount(kPackageUrlPath), c.installed ? 5 : 0);
+        PressButton(box, IDOK);
+        if (c.installed) {
+            ASSERT_TRUE(program->WaitForExit(10000));
+            EXPECT_EQ(VersionRecord(*folder), c.offered);
+        } else {
+            ASSERT_TRUE(WaitUntil(5000, [&] { return !IsWindow(box); }));
+            EXPECT_TRUE(program->Running()) << "the window stays open";
+            EXPECT_EQ(RequestCount(kPackageUrlPath), 0);
+            EXPECT_EQ(VersionRecord(*folder), c.record ? c.record : "(none)");
+            EXPECT_FALSE(folder->Exists(L"update"));
+        }
+        program.reset();
+    }
+}
+
+TEST_F(Updater, EveryProgramInThePackageMustCarryTheSignature) {
+    struct Case { const char* what; ZipTestEntry extra; bool accepted; } cases[] = {
+        {"an unsigned library beside the program", PackageEntry("wininet.dll", Sample("unsigned.exe")), false},
+        {"another publisher's library", PackageEntry("msimg32.dll", Sample("signed-other.exe")), false},
+        {"a tampered library", PackageEntry("plugins/codec.dll", Sample("tampered.exe")), false},
+        {"a program under a data name", PackageEntry("skin/readme2.txt", Sample("unsigned.exe")), false},
+        {"a signed library", PackageEntry("helper.dll", Sample("signed-right.exe")), true},
+        {"data under a library's name", PackageEntry("notes.dll", "no program at all"), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PortalReset();
+        folder = std::make_unique<ProgramFolder>(FolderName());
+        folder->AddBuiltProgram(kUpdaterExe, kUpdaterExe);
+        folder->WriteFile(L"config.ini", "[Lumora影视]\r\n版本号=3.18\r\n");
+        ServeUpdate(Package(Sample("signed-right.exe"), {c.extra}));
+        Start();
+        HWND box = WaitForBox();
+        ASSERT_TRUE(box);
+        EXPECT_EQ(MessageBoxText(box), c.accepted ? L"更新包下载完成!" : kSignatureRefused);
+        PressButton(box, IDOK);
+        if (c.accepted) {
+            ASSERT_TRUE(program->WaitForExit(10000));
+            EXPECT_EQ(VersionRecord(*folder), "3.20");
+            EXPECT_TRUE(NewProgramStarted());
+        } else {
+            ASSERT_TRUE(WaitUntil(5000, [&] { return !IsWindow(box); }));
+            EXPECT_TRUE(program->Running()) << "the window stays open";
+            EXPECT_FALSE(folder->Started(kNewProgram));
+            EXPECT_TRUE(folder->Exists(kPackageFile));
+            EXPECT_EQ(VersionRecord(*folder), "3.18");
+        }
+        program.reset();
+    }
+}
+
+TEST_F(Updater, TheCheckedProgramsCannotBeChangedBeforeTheNewOneStarts) {
+    ServeUpdate(Package(Sample("signed-right.exe"), {PackageEntry("helper.dll", Sample("signed-right.exe"))}));
+    folder->WriteFile(L"unsigned.exe", Sample("unsigned.exe"));
+    Start();
+    HWND box = WaitForBox();
+    ASSERT_TRUE(box);
+    ASSERT_EQ(MessageBoxText(box), L"更新包下载完成!");
+    // Checked, not yet started: neither file may be written, replaced, renamed or removed now.
+    for (const wchar_t* name : {kNewProgram, L"update\\helper.dll"}) {
+        SCOPED_TRACE(platform::AnsiFromWide(name));
+        std::wstring path = folder->File(name);
+        HANDLE writer = CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                    nullptr, OPEN_EXISTING, 0, nullptr);
+        EXPECT_EQ(writer, INVALID_HANDLE_VALUE);
+        if (writer != INVALID_HANDLE_VALUE) CloseHandle(writer);
+        EXPECT_FALSE(MoveFileExW(folder->File(L"unsigned.exe").c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING));
+        EXPECT_FALSE(MoveFileW(path.c_str(), (path + L".old").c_str()));
+        EXPECT_FALSE(DeleteFileW(path.c_str()));
+    }
+    PressButton(box, IDOK);
+    ASSERT_TRUE(program->WaitForExit(10000));
+    EXPECT_TRUE(NewProgramStarted());
+    EXPECT_TRUE(folder->ReadFile(kNewProgram) == Sample("signed-right.exe")) << "not the checked program";
+    EXPECT_TRUE(folder->ReadFile(L"update\\helper.dll") == Sample("signed-right.exe")) << "not the checked library";
+}
+
+TEST_F(Updater, EndsEveryMainProgramOfItsOwnFolderAndNoOther) {
+    folder->AddStandIn(kMainExe);
+    std::vector<std::unique_ptr<RunningProgram>> own;
+    for (int i = 0; i < 2; ++i) {
+        DeleteFileW(folder->File(std::wstring(kMainExe) + L".started").c_str());
+        own.push_back(std::make_unique<RunningProgram>(folder->File(kMainExe), L"--stay"));
+        ASSERT_TRUE(WaitUntil(5000, [&] { return folder->Started(kMainExe); }));
+    }
+    ProgramFolder elsewhere(L"elsewhere");
+    elsewhere.AddStandIn(kMainExe);
+    RunningProgram stranger(elsewhere.File(kMainExe), L"--stay");
+    ASSERT_TRUE(WaitUntil(5000, [&] { return elsewhere.Started(kMainExe); }));
+    PortalKnobs(R"({"path":"/update.txt","delay":2,"body":""})");
+    program = std::make_unique<RunningProgram>(folder->File(kUpdaterExe));
+    ASSERT_TRUE(WaitUntil(10000, [] { return RequestCount("/update.txt") > 0; }));
+    for (const auto& mainProgram : own) {
+        EXPECT_FALSE(mainProgram->Running()) << "still running when the manifest was asked for";
+        EXPECT_EQ(mainProgram->ExitCode(), 0u);
+    }
+    EXPECT_TRUE(stranger.Running()) << "a program of the same name in another folder was ended";
+    window = program->WaitForWindow(L"LumoraForm", 10000);
+    ASSERT_TRUE(window);
+    ExpectStuck();
+}
+
+TEST_F(Updater, AVersionRecordThatCannotBeWrittenIsSaid) {
+    struct Case { const char* what; const wchar_t* blockedBeside; std::vector<ZipTestEntry> more; } cases[] = {
+        {"beside the updater", L"config.ini", {}},
+        {"in the update folder", nullptr, {PackageEntry("config.ini/", "")}},  // a folder where the file goes
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PortalReset();
+        folder = std::make_unique<ProgramFolder>(FolderName());
+        folder->AddBuiltProgram(kUpdaterExe, kUpdaterExe);
+        if (c.blockedBeside) {
+            ASSERT_TRUE(CreateDirectoryW(folder->File(c.blockedBeside).c_str(), nullptr));
+        }
+        ServeUpdate(Package(Sample("signed-right.exe"), c.more));
+        Start();
+        HWND box = WaitForBox();
+        ASSERT_TRUE(box);
+        ASSERT_EQ(MessageBoxText(box), L"更新包下载完成!");
+        PressButton(box, IDOK);
+        HWND said = nullptr;
+        ASSERT_TRUE(WaitUntil(10000, [&] {
+            said = program->FindMessageBox();
+            return said && MessageBoxText(said) == kVersionNotRecorded;
+        })) << "the failure went unsaid";
+        PressButton(said, IDOK);
+        // What could be written is; the new program still starts and the updater closes.
+        ASSERT_TRUE(program->WaitForExit(10000));
+        EXPECT_TRUE(NewProgramStarted());
+        EXPECT_EQ(VersionRecord(*folder, c.blockedBeside ? L"update\\config.ini" : L"config.ini"), "3.20");
+        program.reset();
+    }
 }
 
 // A program folder whose path has a space: "...\upd space\update\Lumora影视.exe" unquoted would

@@ -7,7 +7,11 @@
 #include <string>
 
 #include "lumora_settings.h"
+#include "lumora_test_settings.h"
+#include "platform/files.h"
 #include "platform/handles.h"
+#include "platform/locked_file.h"
+#include "platform/program_image.h"
 #include "platform/text.h"
 
 namespace {
@@ -18,6 +22,12 @@ std::string WindowsPath(std::string path) {
 }
 
 std::string Sample(const std::string& name) { return WindowsPath(LUMORA_TRUST_SAMPLES "/" + name); }
+
+bool Verify(const std::string& path, const std::string& publisher) {
+    platform::LockedFile file;
+    file.Open(platform::WideFromAnsi(path));
+    return platform::VerifyPublisherSignature(file, publisher);
+}
 
 // Runs a program to its end; its exit code, or -1 when it could not be started.
 int RunAndWait(const std::string& commandLine) {
@@ -61,7 +71,7 @@ TEST_F(VerifyPublisherSignatureTest, AcceptsOnlyAnIntactSignatureOfTheExpectedPu
         {"no-such-file.exe", PIRVEX_PUBLISHER, false},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(platform::VerifyPublisherSignature(Sample(c.file), c.publisher), c.valid)
+        EXPECT_EQ(Verify(Sample(c.file), c.publisher), c.valid)
             << c.file << " for \"" << c.publisher << "\"";
 }
 
@@ -72,14 +82,121 @@ TEST_F(VerifyPublisherSignatureTest, ComparesThePublisherExactly) {
     std::transform(upper.begin(), upper.end(), upper.begin(), [](unsigned char c) { return static_cast<char>(toupper(c)); });
     ASSERT_NE(lower, publisher);
     for (const std::string& name : {lower, upper, publisher.substr(1), publisher.substr(0, publisher.size() - 1)})
-        EXPECT_FALSE(platform::VerifyPublisherSignature(Sample("signed-right.exe"), name)) << name;
+        EXPECT_FALSE(Verify(Sample("signed-right.exe"), name)) << name;
 }
 
 TEST_F(VerifyPublisherSignatureTest, GivesTheSameAnswerWhenRepeated) {
     // Each check closes its verification state, so nothing builds up from one to the next.
     for (int i = 0; i < 20; ++i) {
-        ASSERT_TRUE(platform::VerifyPublisherSignature(Sample("signed-right.exe"), PIRVEX_PUBLISHER)) << i;
-        ASSERT_FALSE(platform::VerifyPublisherSignature(Sample("signed-untrusted.exe"), PIRVEX_PUBLISHER)) << i;
+        ASSERT_TRUE(Verify(Sample("signed-right.exe"), PIRVEX_PUBLISHER)) << i;
+        ASSERT_FALSE(Verify(Sample("signed-untrusted.exe"), PIRVEX_PUBLISHER)) << i;
+    }
+}
+
+TEST_F(VerifyPublisherSignatureTest, JudgesTheBytesOfItsHandleWhereverItsPointerStands) {
+    platform::LockedFile file;
+    ASSERT_TRUE(file.Open(platform::WideFromAnsi(Sample("signed-right.exe"))));
+    ASSERT_TRUE(platform::IsProgramImage(file));  // reads the headers through the same handle
+    LARGE_INTEGER middle;
+    middle.QuadPart = platform::FileSize(Sample("signed-right.exe")) / 2;
+    ASSERT_TRUE(SetFilePointerEx(file.handle(), middle, nullptr, FILE_BEGIN));
+    EXPECT_TRUE(platform::VerifyPublisherSignature(file, PIRVEX_PUBLISHER));
+    EXPECT_TRUE(platform::VerifyPublisherSignature(file, PIRVEX_PUBLISHER)) << "a second check on one handle";
+}
+
+// ---- files held for their check, and what counts as a program -------------------------------
+
+class HeldFileTest : public testing::Test {
+protected:
+    void SetUp() override {
+        folder_ = platform::WideFromAnsi(LUMORA_TEST_WORK_DIR) + L"\\trust_test";
+        CreateDirectoryW(folder_.c_str(), nullptr);
+    }
+    void TearDown() override {
+        for (const std::wstring& path : made_) DeleteFileW(path.c_str());
+        RemoveDirectoryW(folder_.c_str());
+    }
+    std::wstring Make(const std::wstring& name, const std::string& bytes) {
+        std::wstring path = folder_ + L"\\" + name;
+        made_.push_back(path);
+        platform::UniqueHandle file(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
+        DWORD written = 0;
+        EXPECT_TRUE(file && WriteFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr));
+        return path;
+    }
+
+    std::wstring folder_;
+    std::vector<std::wstring> made_;
+};
+
+TEST_F(HeldFileTest, NobodyChangesReplacesOrRemovesAHeldProgramYetItStillStarts) {
+    std::wstring program = Make(L"held.exe", platform::ReadWholeFile(Sample("unsigned.exe")));
+    std::wstring replacement = Make(L"replacement.exe", "not the checked program");
+    std::wstring moved = folder_ + L"\\moved.exe";
+    made_.push_back(moved);
+    {
+        platform::LockedFile held;
+        ASSERT_TRUE(held.Open(program));
+        platform::UniqueHandle writer(CreateFileW(program.c_str(), GENERIC_WRITE,
+                                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                                  nullptr, OPEN_EXISTING, 0, nullptr));
+        EXPECT_FALSE(writer) << "opened for writing";
+        EXPECT_FALSE(DeleteFileW(program.c_str())) << "deleted";
+        EXPECT_FALSE(MoveFileW(program.c_str(), moved.c_str())) << "renamed";
+        EXPECT_FALSE(MoveFileExW(replacement.c_str(), program.c_str(), MOVEFILE_REPLACE_EXISTING)) << "replaced";
+
+        // Readers and the program's own start are not hindered.
+        platform::UniqueHandle reader(CreateFileW(program.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                                  OPEN_EXISTING, 0, nullptr));
+        EXPECT_TRUE(reader);
+        std::wstring line = L"\"" + program + L"\"";
+        STARTUPINFOW si{};
+        si.cb = sizeof si;
+        PROCESS_INFORMATION pi{};
+        ASSERT_TRUE(CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi));
+        platform::UniqueHandle process(pi.hProcess), thread(pi.hThread);
+        EXPECT_EQ(WaitForSingleObject(process.get(), 30000), WAIT_OBJECT_0);
+    }
+    platform::UniqueHandle writer(CreateFileW(program.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+    EXPECT_TRUE(writer) << "still held after its owner was gone";
+}
+
+TEST_F(HeldFileTest, AHeldFileMustExistAndBeNoFolder) {
+    platform::LockedFile file;
+    EXPECT_FALSE(file.Open(folder_ + L"\\no-such-file.exe"));
+    EXPECT_FALSE(file.Open(folder_));
+    EXPECT_FALSE(platform::IsProgramImage(file));
+    EXPECT_FALSE(platform::VerifyPublisherSignature(file, PIRVEX_PUBLISHER));
+}
+
+// A DOS header whose pointer at 0x3C names `newHeader`, followed by `tail`.
+std::string DosImage(uint32_t newHeader, const std::string& tail, const char* magic = "MZ") {
+    std::string bytes(64, '\0');
+    bytes.replace(0, 2, magic, 2);
+    for (int i = 0; i < 4; ++i) bytes[0x3C + i] = static_cast<char>(newHeader >> (8 * i));
+    return bytes + tail;
+}
+
+TEST_F(HeldFileTest, AProgramImageIsKnownByItsContentNotItsName) {
+    const std::string pe("PE\0\0", 4);
+    const std::string sample = platform::ReadWholeFile(Sample("unsigned.exe"));
+    struct Case { const wchar_t* name; std::string bytes; bool image; } cases[] = {
+        {L"built.dll", sample, true},
+        {L"built.txt", sample, true},                              // a program under a data name
+        {L"minimal.bin", DosImage(64, pe), true},                   // just what the loader needs
+        {L"farther.dat", DosImage(200, std::string(136, 'x') + pe), true},
+        {L"wininet.dll", "this is no program", false},              // a data file under a program name
+        {L"pointer-outside.dll", DosImage(4096, pe), false},
+        {L"pointer-at-end.dll", DosImage(66, "PE"), false},        // the signature cut short
+        {L"wrong-signature.dll", DosImage(64, std::string("PE\0\1", 4)), false},
+        {L"no-mz.dll", DosImage(64, pe, "ZM"), false},
+        {L"short.dll", "MZ", false},
+        {L"empty.dll", "", false},
+    };
+    for (const Case& c : cases) {
+        platform::LockedFile file;
+        ASSERT_TRUE(file.Open(Make(c.name, c.bytes)));
+        EXPECT_EQ(platform::IsProgramImage(file), c.image) << platform::AnsiFromWide(c.name);
     }
 }
 

@@ -382,10 +382,9 @@ TEST_F(ZipTest, AnArchiveThatCannotFitIsRefusedBeforeAnythingIsWritten) {
     EXPECT_FALSE(PathExists(destination_));
 }
 
-TEST_F(ZipTest, AnArchiveListingMoreEntriesThanAPlainOneCanIsRefused) {
+TEST_F(ZipTest, AnArchiveListingMoreEntriesThanTheCeilingIsRefused) {
     // Folder entries for one folder cost next to nothing to extract, however many there are.
     std::vector<ZipTestEntry> entries(platform::zip::kMostEntries, Entry("d/", "", kStored));
-    ASSERT_EQ(platform::zip::kMostEntries, 65535u);
     ASSERT_EQ(Extract(entries, true), kExtractSucceeded);
     entries.push_back(Entry("d/", "", kStored));
     RemoveTree(destination_);

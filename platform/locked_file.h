@@ -1,0 +1,24 @@
+// A file opened for reading that nobody can write, replace, rename or delete while it is open:
+// what is checked through it is what is started afterwards.
+#pragma once
+#include <windows.h>
+
+#include <string>
+
+#include "platform/handles.h"
+
+namespace platform {
+
+class LockedFile {
+public:
+    // False when the file is missing, is a folder, or someone holds it open for writing.
+    bool Open(const std::wstring& path);
+    HANDLE handle() const { return file_.get(); }
+    const std::wstring& path() const { return path_; }
+
+private:
+    std::wstring path_;
+    UniqueHandle file_;
+};
+
+}  // namespace platform
