@@ -6,8 +6,11 @@
 #include "skin/state/lifecycle.h"
 
 namespace lumora {
+namespace {
 
 const char kStatusText[] = "Lumora影视：为你提供方便";
+
+}  // namespace
 
 void SkinMainWindow(HWND window) {
     skin::SkinEngine& skinObject = *skin::SkinObject();

@@ -4,8 +4,6 @@
 
 namespace lumora {
 
-extern const char kStatusText[];  // "Lumora影视：为你提供方便"
-
 void SkinMainWindow(HWND window);
 
 }  // namespace lumora
