@@ -1,7 +1,7 @@
 #include "skin/paint/draw_item.h"
 
-#include "skin/paint/halo_text.h"
 #include "skin/paint/sprite_sheet.h"
+#include "skin/paint/surface_painter.h"
 #include "skin/state/state.h"
 
 namespace skin {
@@ -16,14 +16,13 @@ float CaptionRow(const SkinItem& item) {
     return kCaptionNormalRow;
 }
 
-void DrawCaptionButton(const SkinItem& item, GpGraphics* graphics, GpImage* sheet) {
+void DrawCaptionButton(const SkinItem& item, SurfacePainter& painter, GpImage* sheet) {
     const CaptionColumn column = CaptionColumnOf(item.kind);
-    DrawImagePart(graphics, sheet, static_cast<float>(item.x), static_cast<float>(item.y),
-                  static_cast<float>(item.width), static_cast<float>(item.height), column.x,
-                  CaptionRow(item), column.width, kCaptionCellHeight);
+    painter.ImagePart(sheet, item.x, item.y, item.width, item.height,
+                      SheetRect{column.x, CaptionRow(item), column.width, kCaptionCellHeight});
 }
 
-void DrawToolbarItem(const SkinItem& item, HDC dc, GpGraphics* graphics,
+void DrawToolbarItem(const SkinItem& item, SurfacePainter& painter,
                      const EngineResources& resources) {
     float column = -1;  // a plain item has no background
     if (item.pressed || item.selected)
@@ -31,41 +30,47 @@ void DrawToolbarItem(const SkinItem& item, HDC dc, GpGraphics* graphics,
     else if (item.hover)
         column = kItemHoverColumn;
     if (column >= 0) {
-        const float x = static_cast<float>(item.x), y = static_cast<float>(item.y);
+        // The backgrounds are as big as the items: the item's own size, read at the same scale.
         const float width = static_cast<float>(item.width);
         const float height = static_cast<float>(item.height);
-        DrawImagePart(graphics, resources.SpriteSheet.image.get(), x, y, width, height, column,
-                      kItemBackgroundRow, width, height);
+        painter.ImagePart(resources.SpriteSheet.image.get(), item.x, item.y, item.width,
+                          item.height, SheetRect{column, kItemBackgroundRow, width, height});
     }
-    DrawIconEx(dc, item.x + (item.width - kItemIconSize) / 2, item.y + 2, item.icon,
+    DrawIconEx(painter.dc(), item.x + (item.width - kItemIconSize) / 2, item.y + 2, item.icon,
                kItemIconSize, kItemIconSize, 0, nullptr, DI_NORMAL);
     if (!item.text.empty())
-        DrawHaloText(graphics, item.text, resources.ItemFont.get(), item.x,
-                     item.y + item.height - kItemTextLine, item.width, kItemTextLine,
-                     resources.CenterFormat.get());
+        painter.HaloText(item.text, resources.ItemFont.get(), item.x,
+                         item.y + item.height - kItemTextLine, item.width, kItemTextLine,
+                         resources.CenterFormat.get());
 }
 
-void DrawStatusText(const SkinItem& item, GpGraphics* graphics, const EngineResources& resources) {
+void DrawStatusText(const SkinItem& item, SurfacePainter& painter,
+                    const EngineResources& resources) {
     if (item.text.empty()) return;
-    DrawHaloText(graphics, item.text, resources.ItemFont.get(), item.x, item.y, item.width,
-                 item.height, resources.LeftFormat.get());
+    painter.HaloText(item.text, resources.ItemFont.get(), item.x, item.y, item.width, item.height,
+                     resources.LeftFormat.get());
 }
 
 }  // namespace
 
 void DrawItem(const SkinItem& item, HDC dc, GpGraphics* graphics) {
+    SurfacePainter painter(dc, graphics);
+    DrawItem(item, painter);
+}
+
+void DrawItem(const SkinItem& item, SurfacePainter& painter) {
     const EngineState* engine = Engine();
     if (!engine) return;
     const EngineResources& resources = engine->resources;
     switch (item.type) {
         case CaptionButtonItem:
-            DrawCaptionButton(item, graphics, resources.SpriteSheet.image.get());
+            DrawCaptionButton(item, painter, resources.SpriteSheet.image.get());
             break;
         case ToolbarItem:
-            DrawToolbarItem(item, dc, graphics, resources);
+            DrawToolbarItem(item, painter, resources);
             break;
         case StatusTextItem:
-            DrawStatusText(item, graphics, resources);
+            DrawStatusText(item, painter, resources);
             break;
     }
 }

@@ -7,8 +7,13 @@
 
 namespace skin {
 
+class SurfacePainter;
+
 // The look follows the item's hover, pressed and selected flags. GDI+ parts go through
 // `graphics`, the toolbar icon through GDI on `dc`; both must address the same surface.
 void DrawItem(const SkinItem& item, HDC dc, GpGraphics* graphics);
+
+// The same through a painter, which may copy pieces from the frame's last composition.
+void DrawItem(const SkinItem& item, SurfacePainter& painter);
 
 }  // namespace skin

@@ -4,6 +4,7 @@
 
 #include "skin/toolkit/colors_fonts.h"
 #include "skin/paint/sprite_sheet.h"
+#include "skin/paint/surface_painter.h"
 #include "skin/state/state.h"
 
 namespace skin {
@@ -56,19 +57,12 @@ void DrawBackgroundImage(GpGraphics* graphics, const EngineState& engine,
                  frame.width, kBannerFadeDepth);
 }
 
-void DrawSheetPart(GpGraphics* graphics, GpImage* sheet, int x, int y, int width, int height,
-                   const SheetRect& source) {
-    DrawImagePart(graphics, sheet, static_cast<float>(x), static_cast<float>(y),
-                  static_cast<float>(width), static_cast<float>(height), source.x, source.y,
-                  source.width, source.height);
-}
-
-void DrawStatusStrip(GpGraphics* graphics, GpImage* sheet, const FrameMetrics& frame) {
+void DrawStatusStrip(SurfacePainter& painter, GpImage* sheet, const FrameMetrics& frame) {
     const int W = frame.width, H = frame.height, S = frame.statusHeight;
     if (S <= 0) return;
-    DrawSheetPart(graphics, sheet, 2, H - S - 3, W - 4, S, kStatusBand);
+    painter.ImagePart(sheet, 2, H - S - 3, W - 4, S, kStatusBand);
     if (frame.sizeBox && !frame.maximized)
-        DrawSheetPart(graphics, sheet, W - 14, H - 14, 12, 12, kSizeGrip);
+        painter.ImagePart(sheet, W - 14, H - 14, 12, 12, kSizeGrip);
 }
 
 // The frame pen's one-pixel rectangle (x, y, width, height), laid as four strips in the pen's
@@ -101,7 +95,7 @@ void DrawPanel(GpGraphics* graphics, const EngineResources& resources, const Fra
 }
 
 // Four corner tiles and four edge tiles, each edge one tile stretched along it.
-void DrawBorder(GpGraphics* graphics, GpImage* sheet, const FrameMetrics& frame) {
+void DrawBorder(SurfacePainter& painter, GpImage* sheet, const FrameMetrics& frame) {
     const int W = frame.width, H = frame.height;
     const int t = static_cast<int>(kBorderTile);
     const float middleX = kBorderLeft + kBorderTile, middleY = kBorderTop + kBorderTile;
@@ -119,23 +113,24 @@ void DrawBorder(GpGraphics* graphics, GpImage* sheet, const FrameMetrics& frame)
         {W - t, H - t, t, t, kBorderRight, kBorderBottom},      // bottom-right corner
     };
     for (const auto& piece : pieces)
-        DrawSheetPart(graphics, sheet, piece.x, piece.y, piece.width, piece.height,
-                      SheetRect{piece.sourceX, piece.sourceY, kBorderTile, kBorderTile});
+        painter.ImagePart(sheet, piece.x, piece.y, piece.width, piece.height,
+                          SheetRect{piece.sourceX, piece.sourceY, kBorderTile, kBorderTile});
 }
 
 }  // namespace
 
-void DrawFrameBackground(GpGraphics* graphics, const EngineState& engine,
+void DrawFrameBackground(SurfacePainter& painter, const EngineState& engine,
                          const FrameMetrics& frame) {
     const EngineResources& resources = engine.resources;
+    GpGraphics* graphics = painter.graphics();
     GpImage* sheet = resources.SpriteSheet.image.get();
     gdip::GdipFillRectangleI(graphics, resources.ThemeBrush.get(), 0, 0, frame.width,
                              frame.height);
     DrawBackgroundImage(graphics, engine, frame);
-    DrawSheetPart(graphics, sheet, 0, 0, frame.width, kGlossHeight, kGlossBand);
-    DrawStatusStrip(graphics, sheet, frame);
+    painter.ImagePart(sheet, 0, 0, frame.width, kGlossHeight, kGlossBand);
+    DrawStatusStrip(painter, sheet, frame);
     DrawPanel(graphics, resources, frame);
-    DrawBorder(graphics, sheet, frame);
+    DrawBorder(painter, sheet, frame);
 }
 
 }  // namespace skin

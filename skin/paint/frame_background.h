@@ -3,13 +3,13 @@
 // surface keeps.
 #pragma once
 #include "skin/paint/frame_metrics.h"
-#include "skin/toolkit/gdiplus_api.h"
 
 namespace skin {
 
 struct EngineState;
+class SurfacePainter;
 
-void DrawFrameBackground(GpGraphics* graphics, const EngineState& engine,
+void DrawFrameBackground(SurfacePainter& painter, const EngineState& engine,
                          const FrameMetrics& frame);
 
 }  // namespace skin

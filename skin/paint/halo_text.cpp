@@ -1,5 +1,7 @@
 #include "skin/paint/halo_text.h"
 
+#include <cmath>
+
 #include "skin/state/state.h"
 #include "skin/toolkit/wide_text.h"
 
@@ -11,12 +13,17 @@ struct Offset {
 };
 // No pass straight above or below: the halo is drawn from the sides only.
 constexpr Offset kHaloOffsets[] = {{-1, -1}, {-1, 0}, {-1, 1}, {1, -1}, {1, 0}, {1, 1}};
+constexpr int kHaloReach = 1;
+// Glyphs may stand a little outside the extent GDI+ measures for them.
+constexpr int kInkMargin = 2;
+
+bool Boxed(int width, int height) { return width > 0 && height > 0; }
 
 void DrawPass(GpGraphics* graphics, const std::wstring& text, GpFont* font, int x, int y,
               int width, int height, GpStringFormat* format, GpSolidFill* brush) {
     const Gdiplus::RectF layout(static_cast<float>(x), static_cast<float>(y),
                                 static_cast<float>(width), static_cast<float>(height));
-    const bool boxed = width > 0 && height > 0;
+    const bool boxed = Boxed(width, height);
     // Text laid out in a box stays inside it; not every GDI+ clips there by itself, and a label
     // spilling out of its item would outlive the item's repaints.
     Gdiplus::GraphicsState saved = 0;
@@ -40,6 +47,22 @@ void DrawHaloText(GpGraphics* graphics, const std::string& text, GpFont* font, i
         DrawPass(graphics, wide, font, x + offset.dx, y + offset.dy, width, height, format,
                  engine->resources.HaloBrush.get());
     DrawPass(graphics, wide, font, x, y, width, height, format, engine->resources.TextBrush.get());
+}
+
+RECT HaloTextReach(GpGraphics* graphics, const std::string& text, GpFont* font, int x, int y,
+                   int width, int height, GpStringFormat* format) {
+    if (Boxed(width, height))
+        return RECT{x - kHaloReach, y - kHaloReach, x + width + kHaloReach,
+                    y + height + kHaloReach};
+    const Gdiplus::RectF layout(static_cast<float>(x), static_cast<float>(y), 0, 0);
+    Gdiplus::RectF extent(layout);
+    gdip::GdipMeasureString(graphics, AnsiToWide(text).c_str(), -1, font, &layout, format,
+                            &extent, nullptr, nullptr);
+    const int margin = kHaloReach + kInkMargin;
+    return RECT{static_cast<LONG>(std::floor(extent.X)) - margin,
+                static_cast<LONG>(std::floor(extent.Y)) - margin,
+                static_cast<LONG>(std::ceil(extent.X + extent.Width)) + margin,
+                static_cast<LONG>(std::ceil(extent.Y + extent.Height)) + margin};
 }
 
 }  // namespace skin

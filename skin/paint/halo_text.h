@@ -1,5 +1,7 @@
 // White text with a soft dark halo, as the frame writes its caption, item labels and status.
 #pragma once
+#include <windows.h>
+
 #include <string>
 
 #include "skin/toolkit/gdiplus_api.h"
@@ -12,5 +14,10 @@ namespace skin {
 // null.
 void DrawHaloText(GpGraphics* graphics, const std::string& text, GpFont* font, int x, int y,
                   int width, int height, GpStringFormat* format);
+
+// Every pixel that the same DrawHaloText call can change: the box widened by the halo's pixel
+// on each side, or without a box the text's measured extent, widened by the halo and a margin.
+RECT HaloTextReach(GpGraphics* graphics, const std::string& text, GpFont* font, int x, int y,
+                   int width, int height, GpStringFormat* format);
 
 }  // namespace skin

@@ -3,8 +3,9 @@
 #include "skin/paint/draw_item.h"
 #include "skin/paint/frame_background.h"
 #include "skin/paint/frame_layout.h"
+#include "skin/paint/frame_paint_cache.h"
 #include "skin/paint/frame_surfaces.h"
-#include "skin/paint/halo_text.h"
+#include "skin/paint/surface_painter.h"
 #include "skin/state/properties.h"
 #include "skin/toolkit/window_dc.h"
 #include "skin/state/state.h"
@@ -17,32 +18,26 @@ constexpr int kCaptionIconX = 8, kCaptionIconY = 6, kCaptionIconSize = 16;
 constexpr int kCaptionTextWithIcon = 28, kCaptionTextWithoutIcon = 8, kCaptionTextY = 9;
 constexpr int kRegionCorner = 3;
 
-bool SizeIsCurrent(HWND window, SIZE size) {
-    return GetWindowValue(window, Velkin_nWidth) == size.cx &&
-           GetWindowValue(window, Velkin_nHeight) == size.cy;
-}
-
 // The window's small icon, or the application's; the text follows it.
-void DrawCaption(HWND window, HDC dc, GpGraphics* graphics, const EngineResources& resources) {
+void DrawCaption(HWND window, SurfacePainter& painter, const EngineResources& resources) {
     auto icon = reinterpret_cast<HICON>(SendMessageA(window, WM_GETICON, ICON_SMALL, 0));
     if (!icon) icon = resources.AppIcon.handle;
     int textX = kCaptionTextWithoutIcon;
     if (icon) {
-        DrawIconEx(dc, kCaptionIconX, kCaptionIconY, icon, kCaptionIconSize, kCaptionIconSize, 0,
-                   nullptr, DI_NORMAL);
+        DrawIconEx(painter.dc(), kCaptionIconX, kCaptionIconY, icon, kCaptionIconSize,
+                   kCaptionIconSize, 0, nullptr, DI_NORMAL);
         textX = kCaptionTextWithIcon;
     }
     const std::string text = WindowTextOf(window);
     // No box: a long caption runs on under the caption buttons, which are drawn over it.
     if (!text.empty())
-        DrawHaloText(graphics, text, resources.CaptionFont.get(), textX, kCaptionTextY, 0, 0,
-                     nullptr);
+        painter.HaloText(text, resources.CaptionFont.get(), textX, kCaptionTextY, 0, 0, nullptr);
 }
 
-void DrawItems(WindowRecord& record, const FrameMetrics& frame, HDC dc, GpGraphics* graphics) {
+void DrawItems(WindowRecord& record, const FrameMetrics& frame, SurfacePainter& painter) {
     PlaceCaptionButtons(record, frame.width);
     for (const SkinItem& item : record.items)
-        if (item.visible) DrawItem(item, dc, graphics);
+        if (item.visible) DrawItem(item, painter);
 }
 
 void SetRoundRegion(HWND window, const FrameMetrics& frame) {
@@ -57,24 +52,29 @@ void PaintFrame(HWND window, int force) {
     const EngineState* engine = Engine();
     if (!engine || !IsWindow(window)) return;
     const FrameMetrics frame = ReadFrameMetrics(window);
-    if (!force && SizeIsCurrent(window, SIZE{frame.width, frame.height})) return;
+    const SIZE size{frame.width, frame.height};
+    const SIZE previous{static_cast<LONG>(GetWindowValue(window, Velkin_nWidth)),
+                        static_cast<LONG>(GetWindowValue(window, Velkin_nHeight))};
+    if (!force && previous.cx == size.cx && previous.cy == size.cy) return;
     SetWindowValue(window, Velkin_nWidth, frame.width);
     SetWindowValue(window, Velkin_nHeight, frame.height);
 
     const WindowDC windowDC(window);
-    const FrameSurfaces surfaces =
-        RenewFrameSurfaces(window, windowDC.get(), frame.width, frame.height);
+    const FrameSurfaces surfaces = RenewFrameSurfaces(window, windowDC.get(), size, previous);
     if (!surfaces.cache) return;
+    DrawingMemo& memo = PaintCacheOf(window)->memo;  // there is one while the engine runs
     {
         const OwnedGraphics graphics = GraphicsFromDC(surfaces.cache);
-        DrawFrameBackground(graphics.get(), *engine, frame);
+        SurfacePainter painter(surfaces.cache, graphics.get(), &memo, size);
+        DrawFrameBackground(painter, *engine, frame);
         BitBlt(surfaces.back, 0, 0, frame.width, frame.height, surfaces.cache, 0, 0, SRCCOPY);
-        DrawCaption(window, surfaces.cache, graphics.get(), engine->resources);
+        DrawCaption(window, painter, engine->resources);
         if (WindowRecord* record = LookupWindowRecord(window)) {
             PlaceStatusItem(*record, frame);
-            DrawItems(*record, frame, surfaces.cache, graphics.get());
+            DrawItems(*record, frame, painter);
         }
     }
+    memo.ForgetUnused();
     SetRoundRegion(window, frame);
 }
 

@@ -1,6 +1,7 @@
 #include "skin/state/state.h"
 
 #include "skin/engine.h"
+#include "skin/paint/frame_paint_cache.h"
 #include "skin/paint/frame_surfaces.h"
 #include "skin/state/properties.h"
 

@@ -2,6 +2,7 @@
 #pragma once
 #include <windows.h>
 
+#include <map>
 #include <memory>
 
 #include "skin/toolkit/gdiplus_api.h"
@@ -12,6 +13,7 @@
 namespace skin {
 
 class SkinEngine;
+struct FramePaintCache;
 
 struct EngineState {
     EngineState();
@@ -27,6 +29,8 @@ struct EngineState {
     std::unique_ptr<SkinImage> BackgroundImage;
     WindowList windowList;
     bool ChildSkinningEnabled = false;
+    // What the frame painter keeps for each composed frame from one composition to the next.
+    std::map<HWND, std::unique_ptr<FramePaintCache>> paintCaches;
 };
 
 // The running engine: from StartSkinEngine phase 1 until StopSkinEngine, otherwise null.

@@ -1,0 +1,200 @@
+// What the frame painter keeps from one composition to the next (a memo of what each piece drew
+// and a spare bitmap per surface): a frame composed with it must show exactly the pixels of a
+// frame composed from nothing, whatever changed in between, and nothing it keeps may outlive the
+// window or the engine.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "skin/assets/embedded_images.h"
+#include "skin/engine.h"
+#include "skin/paint/frame_surfaces.h"
+#include "skin/paint/paint_frame.h"
+#include "skin/state/lifecycle.h"
+#include "skin/state/properties.h"
+#include "skin/state/state.h"
+#include "skin/toolkit/icon_from_ico.h"
+#include "tests/support/test_frame.h"
+#include "tests/unit/skin_pixels.h"
+#include "tests/unit/skin_resource_counts.h"
+
+using namespace skin;
+
+namespace {
+
+// Both surfaces of a composed frame, as far as its picture goes.
+struct Picture {
+    std::vector<COLORREF> cache, back;
+};
+
+std::vector<COLORREF> Read(HDC surface, int width, int height) {
+    skintest::PixelCanvas canvas(width, height, RGB(0, 0, 0));
+    BitBlt(canvas.dc(), 0, 0, width, height, surface, 0, 0, SRCCOPY);
+    GdiFlush();
+    std::vector<COLORREF> pixels;
+    pixels.reserve(static_cast<size_t>(width) * height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) pixels.push_back(canvas.At(x, y));
+    return pixels;
+}
+
+Picture PictureOf(HWND frame) {
+    const int width = static_cast<int>(GetWindowValue(frame, Velkin_nWidth));
+    const int height = static_cast<int>(GetWindowValue(frame, Velkin_nHeight));
+    const FrameSurfaces surfaces = GetFrameSurfaces(frame);
+    return Picture{Read(surfaces.cache, width, height), Read(surfaces.back, width, height)};
+}
+
+int Differences(const std::vector<COLORREF>& a, const std::vector<COLORREF>& b) {
+    if (a.size() != b.size()) return -1;
+    int count = 0;
+    for (size_t i = 0; i < a.size(); ++i) count += a[i] != b[i];
+    return count;
+}
+
+void ExpectSamePicture(const Picture& actual, const Picture& expected) {
+    EXPECT_EQ(Differences(actual.cache, expected.cache), 0) << "cache surface";
+    EXPECT_EQ(Differences(actual.back, expected.back), 0) << "back surface";
+}
+
+class PaintCacheTest : public testing::Test {
+protected:
+    void SetUp() override {
+        StartSkinEngine(StartPhase::Objects);
+        StartSkinEngine(StartPhase::Resources);
+        ASSERT_NE(Engine(), nullptr);
+        icon_ = IconFromIcoBytes(DefaultItemIco(), 0);
+    }
+    void TearDown() override {
+        for (HWND window : windows_)
+            if (IsWindow(window)) DestroyWindow(window);
+        StopSkinEngine();
+    }
+
+    // The main window's look: caption, twelve channel items (the first selected), status text.
+    HWND MainLikeFrame(int width, int height) {
+        HWND frame = skintest::CreateTestFrame(
+            skintest::FrameSetup().Sized(width, height).Shown().WithCaption("Lumora影视"));
+        EXPECT_NE(frame, nullptr);
+        windows_.push_back(frame);
+        for (int i = 0; i < 12; ++i)
+            skintest::AddTestToolbarItem(frame, i % 3 ? "在线电视" : "PPS", icon_.get());
+        SkinObject()->SetStatusText(frame, "Lumora影视：为你提供方便");
+        return frame;
+    }
+
+    // The same frame at `frame`'s size after `change`, composed with nothing kept.
+    Picture FreshPicture(HWND frame, const std::function<void(HWND)>& change) {
+        const SIZE size{static_cast<LONG>(GetWindowValue(frame, Velkin_nWidth)),
+                        static_cast<LONG>(GetWindowValue(frame, Velkin_nHeight))};
+        HWND fresh = MainLikeFrame(size.cx, size.cy);
+        change(fresh);
+        ReleaseFrameSurfaces(fresh);
+        PaintFrame(fresh, 1);
+        Picture picture = PictureOf(fresh);
+        DestroyWindow(fresh);
+        return picture;
+    }
+
+    static void Resize(HWND frame, int width, int height) {
+        SetWindowPos(frame, nullptr, 0, 0, width, height,
+                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+
+    platform::UniqueIcon icon_;
+    std::vector<HWND> windows_;
+};
+
+}  // namespace
+
+TEST_F(PaintCacheTest, AFrameResizedBackAndForthShowsWhatAFreshOneShowsAtEachSize) {
+    HWND frame = MainLikeFrame(800, 600);
+    const struct {
+        const char* what;
+        int width, height;
+    } steps[] = {
+        {"one pixel wider and taller", 801, 601},
+        {"wider only", 803, 601},
+        {"taller only", 803, 604},
+        {"back below the start", 799, 600},
+        {"beyond the room a grown surface has", 900, 680},
+        {"far smaller", 700, 500},
+        {"a pixel more", 701, 501},
+        {"the start again", 800, 600},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        Resize(frame, step.width, step.height);  // its WM_SIZE composes
+        ASSERT_EQ(GetWindowValue(frame, Velkin_nWidth), step.width);
+        ASSERT_EQ(GetWindowValue(frame, Velkin_nHeight), step.height);
+        ExpectSamePicture(PictureOf(frame), FreshPicture(frame, [](HWND) {}));
+    }
+}
+
+TEST_F(PaintCacheTest, WhatChangedIsDrawnAgainAndTheRestStaysAsItWas) {
+    HWND frame = MainLikeFrame(820, 610);
+    const struct {
+        const char* what;
+        std::function<void(HWND)> change;
+    } changes[] = {
+        {"status text", [](HWND w) { SkinObject()->SetStatusText(w, "另一条状态"); }},
+        {"caption", [](HWND w) { SetWindowTextA(w, "新的标题"); }},
+        {"hovered toolbar item", [](HWND w) { LookupWindowRecord(w)->item(9)->hover = 1; }},
+        {"pressed caption button", [](HWND w) { LookupWindowRecord(w)->item(1)->pressed = 1; }},
+        {"another item selected", [](HWND w) { SkinObject()->SelectToolbarItem(w, "在线电视"); }},
+        {"face colour", [](HWND) { SkinObject()->SetFaceColor(RGB(200, 220, 240)); }},
+        {"theme colour", [](HWND) { SkinObject()->SetThemeColor(RGB(90, 30, 120)); }},
+        {"background image", [](HWND) { SkinObject()->LoadBackgroundFromBytes(SpriteSheetPng()); }},
+    };
+    // The changes add up: the fresh frame gets every one so far.
+    std::vector<std::function<void(HWND)>> made;
+    for (const auto& c : changes) {
+        SCOPED_TRACE(c.what);
+        PaintFrame(frame, 1);
+        const Picture before = PictureOf(frame);
+        c.change(frame);
+        made.push_back(c.change);
+        PaintFrame(frame, 1);
+        const Picture after = PictureOf(frame);
+        EXPECT_GT(Differences(after.cache, before.cache), 0);  // the change shows
+        ExpectSamePicture(after, FreshPicture(frame, [&](HWND fresh) {
+                              for (const auto& change : made) change(fresh);
+                          }));
+    }
+}
+
+TEST_F(PaintCacheTest, NothingKeptOutlivesTheWindowOrTheEngine) {
+    auto drag = [&](HWND frame) {
+        for (int step = 1; step <= 8; ++step) Resize(frame, 800 + 12 * step, 600 + 7 * step);
+        for (int step = 8; step >= 0; --step) Resize(frame, 800 + 12 * step, 600 + 7 * step);
+        Resize(frame, 640, 480);
+    };
+    auto withTheWindow = [&] {
+        HWND frame = MainLikeFrame(800, 600);
+        drag(frame);
+        DestroyWindow(frame);
+    };
+    // A frame still open when the engine stops keeps only its two surfaces, which its
+    // destruction releases.
+    auto withTheEngine = [&] {
+        HWND frame = MainLikeFrame(800, 600);
+        drag(frame);
+        StopSkinEngine();
+        DestroyWindow(frame);
+        StartSkinEngine(StartPhase::Objects);
+        StartSkinEngine(StartPhase::Resources);
+    };
+    withTheWindow();  // first use of fonts and window classes
+    withTheEngine();
+    const size_t before = skintest::GdiObjectCount();
+    for (int i = 0; i < 3; ++i) {
+        withTheWindow();
+        withTheEngine();
+    }
+    EXPECT_EQ(skintest::GdiObjectCount(), before);
+    EXPECT_TRUE(Engine()->paintCaches.empty());
+}
