@@ -26,7 +26,7 @@ public:
     // `area`, unless the step named `key` met exactly these pixels in `area` before: then the
     // pixels it left are copied back instead. `key` names everything the step's result depends
     // on besides those pixels; one key may have met several backgrounds (the same label on a
-    // plain and on a selected item).
+    // plain and on a selected item). An empty `area` only draws.
     void Draw(HDC dc, GpGraphics* graphics, const RECT& area, const std::string& key,
               const std::function<void()>& draw);
 

@@ -55,9 +55,10 @@ RECT HaloTextReach(GpGraphics* graphics, const std::string& text, GpFont* font, 
         return RECT{x - kHaloReach, y - kHaloReach, x + width + kHaloReach,
                     y + height + kHaloReach};
     const Gdiplus::RectF layout(static_cast<float>(x), static_cast<float>(y), 0, 0);
-    Gdiplus::RectF extent(layout);
-    gdip::GdipMeasureString(graphics, AnsiToWide(text).c_str(), -1, font, &layout, format,
-                            &extent, nullptr, nullptr);
+    Gdiplus::RectF extent;
+    if (gdip::GdipMeasureString(graphics, AnsiToWide(text).c_str(), -1, font, &layout, format,
+                                &extent, nullptr, nullptr) != Gdiplus::Ok)
+        return RECT{};  // unknown: nothing can be said to lie outside
     const int margin = kHaloReach + kInkMargin;
     return RECT{static_cast<LONG>(std::floor(extent.X)) - margin,
                 static_cast<LONG>(std::floor(extent.Y)) - margin,

@@ -16,7 +16,8 @@ void DrawHaloText(GpGraphics* graphics, const std::string& text, GpFont* font, i
                   int width, int height, GpStringFormat* format);
 
 // Every pixel that the same DrawHaloText call can change: the box widened by the halo's pixel
-// on each side, or without a box the text's measured extent, widened by the halo and a margin.
+// on each side, or without a box the text's measured extent, widened by the halo and a margin;
+// empty when the text cannot be measured.
 RECT HaloTextReach(GpGraphics* graphics, const std::string& text, GpFont* font, int x, int y,
                    int width, int height, GpStringFormat* format);
 
