@@ -4,6 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstdio>
+#include <string>
+#include <utility>
+
 #include "common/manifest.h"
 #include "lumora_test_settings.h"
 #include "main/main_window.h"
