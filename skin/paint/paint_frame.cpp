@@ -3,6 +3,7 @@
 #include "skin/paint/draw_item.h"
 #include "skin/paint/frame_background.h"
 #include "skin/paint/frame_layout.h"
+#include "skin/paint/frame_metrics.h"
 #include "skin/paint/frame_paint_cache.h"
 #include "skin/paint/frame_surfaces.h"
 #include "skin/paint/surface_painter.h"
@@ -51,13 +52,13 @@ void SetRoundRegion(HWND window, const FrameMetrics& frame) {
 void PaintFrame(HWND window, int force) {
     const EngineState* engine = Engine();
     if (!engine || !IsWindow(window)) return;
-    const FrameMetrics frame = ReadFrameMetrics(window);
-    const SIZE size{frame.width, frame.height};
+    const SIZE size = WindowSize(window);
     const SIZE previous{static_cast<LONG>(GetWindowValue(window, Velkin_nWidth)),
                         static_cast<LONG>(GetWindowValue(window, Velkin_nHeight))};
     if (!force && previous.cx == size.cx && previous.cy == size.cy) return;
-    SetWindowValue(window, Velkin_nWidth, frame.width);
-    SetWindowValue(window, Velkin_nHeight, frame.height);
+    SetWindowValue(window, Velkin_nWidth, size.cx);
+    SetWindowValue(window, Velkin_nHeight, size.cy);
+    const FrameMetrics frame = ReadFrameMetrics(window);
 
     const WindowDC windowDC(window);
     const FrameSurfaces surfaces = RenewFrameSurfaces(window, windowDC.get(), size, previous);
