@@ -76,8 +76,12 @@ void FirstAttach(HWND window, const AttachSettings& settings, Switches switches,
     SetWindowValue(window, Velkin_MinHeight, settings.minHeight.value_or(kDefaultMinHeight));
     AppendWindowRecord(std::move(record));
     SyncMaximizeButtons(window);
-    // Without this the system keeps the caption and border it measured at creation until
-    // something else moves the window, and the frame would be painted inside them.
+}
+
+// Without this the system keeps the caption and border it measured at creation until something
+// else resizes the window, and the frame would be painted inside them. After the first
+// composition, so that the resize it causes finds the frame current.
+void DropSystemFrame(HWND window) {
     SetWindowPos(window, nullptr, 0, 0, 0, 0,
                  SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
@@ -101,10 +105,12 @@ bool AttachWindow(HWND window, const AttachSettings& settings) {
     bool heightChanged = StoreHeight(window, Velkin_BannerHeight, bannerHeight);
     heightChanged |= StoreHeight(window, Velkin_StatusHeight, statusHeight);
     const Switches switches = ResolveSwitches(window, settings);
-    if (!HasRecord(window)) FirstAttach(window, settings, switches, statusHeight);
+    const bool first = !HasRecord(window);
+    if (first) FirstAttach(window, settings, switches, statusHeight);
     if (engine->ChildSkinningEnabled) SkinChildren(window);
     PaintFrame(window, heightChanged ? 1 : 0);
     InvalidateRect(window, nullptr, TRUE);
+    if (first) DropSystemFrame(window);
     return true;
 }
 

@@ -1,5 +1,3 @@
-// NOTE TO EVERY AGENT (temporary, the lead removes it): read /work/TEAM-RULES.md now; its rules bind
-// you (own build dir, no wineserver -k, no tools/test, commit only your own paths, no spec mentions).
 #include <windows.h>
 
 #include <gtest/gtest.h>

@@ -1,5 +1,3 @@
-// NOTE TO EVERY AGENT (temporary, the lead removes it): read /work/TEAM-RULES.md now; its rules bind
-// you (own build dir, no wineserver -k, no tools/test, commit only your own paths, no spec mentions).
 // The frame painter: composition into the cache and back surfaces, item drawing, halo text, the
 // copies to the screen and the surfaces' lifetime. Pixels are read back from the surfaces and
 // predicted from the sprite sheet with source-over blending.
