@@ -30,29 +30,6 @@ double Milliseconds(LARGE_INTEGER from, LARGE_INTEGER to) {
     return 1000.0 * static_cast<double>(to.QuadPart - from.QuadPart) / static_cast<double>(frequency.QuadPart);
 }
 
-struct WindowSearch {
-    DWORD pid;
-    const wchar_t* windowClass;
-    HWND found = nullptr;
-};
-
-BOOL CALLBACK VisitWindow(HWND hwnd, LPARAM context) {
-    auto* s = reinterpret_cast<WindowSearch*>(context);
-    DWORD pid = 0;
-    GetWindowThreadProcessId(hwnd, &pid);
-    wchar_t cls[64] = {};
-    GetClassNameW(hwnd, cls, 64);
-    if (pid != s->pid || !IsWindowVisible(hwnd) || wcscmp(cls, s->windowClass) != 0) return TRUE;
-    s->found = hwnd;
-    return FALSE;
-}
-
-HWND VisibleWindow(DWORD pid, const wchar_t* windowClass) {
-    WindowSearch s{pid, windowClass};
-    EnumWindows(VisitWindow, reinterpret_cast<LPARAM>(&s));
-    return s.found;
-}
-
 COLORREF ScreenPixel(HWND window, int x, int y) {
     RECT r{};
     GetWindowRect(window, &r);
@@ -66,14 +43,14 @@ COLORREF ScreenPixel(HWND window, int x, int y) {
 using Ready = std::function<bool(DWORD pid)>;
 
 Ready VisibleWindowOf(const wchar_t* windowClass) {
-    return [windowClass](DWORD pid) { return VisibleWindow(pid, windowClass) != nullptr; };
+    return [windowClass](DWORD pid) { return testsupport::FindTopLevel(pid, windowClass) != nullptr; };
 }
 
 // The skinned main window on the screen: no system caption, and the selected channel item (the
 // twelfth, x 687 to 747, y 27 to 79) drawn on its own background, unlike the banner in the
 // two-pixel gap before it. Before the first paint both places show the same.
 bool SkinnedWithChannelBar(DWORD pid) {
-    HWND window = VisibleWindow(pid, L"LumoraForm");
+    HWND window = testsupport::FindTopLevel(pid, L"LumoraForm");
     if (!window || (GetWindowLongW(window, GWL_STYLE) & WS_CAPTION)) return false;
     return ScreenPixel(window, 692, 40) != ScreenPixel(window, 686, 40);
 }

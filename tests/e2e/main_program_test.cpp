@@ -213,28 +213,9 @@ void PostClick(HWND window, POINT at) {
     PostMessageW(window, WM_LBUTTONUP, 0, where);
 }
 
-struct PopupSearch {
-    DWORD pid;
-    HWND except;
-    HWND found = nullptr;
-};
-
-BOOL CALLBACK VisitPopup(HWND hwnd, LPARAM context) {
-    auto* s = reinterpret_cast<PopupSearch*>(context);
-    DWORD pid = 0;
-    GetWindowThreadProcessId(hwnd, &pid);
-    wchar_t cls[16] = {};
-    GetClassNameW(hwnd, cls, 16);
-    if (pid != s->pid || hwnd == s->except || !IsWindowVisible(hwnd) || wcscmp(cls, L"#32768") != 0) return TRUE;
-    s->found = hwnd;
-    return FALSE;
-}
-
 // A visible popup menu window of the program other than `except`.
 HWND FindPopupMenu(DWORD pid, HWND except = nullptr) {
-    PopupSearch s{pid, except};
-    EnumWindows(VisitPopup, reinterpret_cast<LPARAM>(&s));
-    return s.found;
+    return FindTopLevel(pid, L"#32768", nullptr, except);
 }
 
 // The items of the "文件" tree as the popup lists them.

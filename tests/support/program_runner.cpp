@@ -27,6 +27,7 @@ struct Search {
     DWORD pid;
     const wchar_t* windowClass;
     const wchar_t* title;
+    HWND except;
     HWND found = nullptr;
 };
 
@@ -34,19 +35,13 @@ BOOL CALLBACK Visit(HWND hwnd, LPARAM context) {
     auto* s = reinterpret_cast<Search*>(context);
     DWORD pid = 0;
     GetWindowThreadProcessId(hwnd, &pid);
-    if (pid != s->pid || !IsWindowVisible(hwnd)) return TRUE;
+    if (pid != s->pid || hwnd == s->except || !IsWindowVisible(hwnd)) return TRUE;
     wchar_t cls[128] = {};
     GetClassNameW(hwnd, cls, 128);
     if (s->windowClass && wcscmp(cls, s->windowClass) != 0) return TRUE;
     if (s->title && WindowText(hwnd) != s->title) return TRUE;
     s->found = hwnd;
     return FALSE;
-}
-
-HWND FindTopLevel(DWORD pid, const wchar_t* windowClass, const wchar_t* title) {
-    Search s{pid, windowClass, title};
-    EnumWindows(Visit, reinterpret_cast<LPARAM>(&s));
-    return s.found;
 }
 
 HWND WaitFor(DWORD timeoutMs, const std::function<HWND()>& find, DWORD pollMs = 50) {
@@ -59,6 +54,12 @@ HWND WaitFor(DWORD timeoutMs, const std::function<HWND()>& find, DWORD pollMs = 
 }
 
 }  // namespace
+
+HWND FindTopLevel(DWORD pid, const wchar_t* windowClass, const wchar_t* title, HWND except) {
+    Search s{pid, windowClass, title, except};
+    EnumWindows(Visit, reinterpret_cast<LPARAM>(&s));
+    return s.found;
+}
 
 ProgramFolder::ProgramFolder(const std::wstring& name) {
     // A new name each time: a program that just ended may still hold its old folder for a moment.

@@ -47,6 +47,11 @@ private:
     DWORD pid_ = 0;
 };
 
+// A visible top-level window of the process other than `except`, of the class and with the
+// title given (any where null); null when there is none.
+HWND FindTopLevel(DWORD pid, const wchar_t* windowClass, const wchar_t* title = nullptr,
+                  HWND except = nullptr);
+
 // Presses a message box button (IDYES, IDNO, IDOK) the way a click does.
 void PressButton(HWND box, int buttonId);
 std::wstring WindowText(HWND hwnd);
