@@ -1,5 +1,6 @@
 #include "common/version_record.h"
 
+#include "lumora_settings.h"
 #include "platform/files.h"
 #include "platform/ini.h"
 
@@ -9,7 +10,7 @@ const char kSection[] = "Lumora影视";
 const char kKey[] = "版本号";
 }  // namespace
 
-const char kDefaultVersion[] = "3.18";
+const char kDefaultVersion[] = LUMORA_VERSION;
 
 std::string VersionRecordPathIn(const std::string& folder) { return folder + "\\config.ini"; }
 

@@ -4,7 +4,7 @@
 
 namespace common {
 
-extern const char kDefaultVersion[];  // "3.18": an installation without a record
+extern const char kDefaultVersion[];  // LUMORA_VERSION: an installation without a record
 
 std::string VersionRecordPath();  // "config.ini" in the program folder
 std::string VersionRecordPathIn(const std::string& folder);  // "config.ini" in another folder

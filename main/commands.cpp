@@ -26,7 +26,7 @@ void UpdateNow() {
 
 void ShowAboutBox() {
     std::string text = "Lumora影视由Lumora高清提供（" + PortalHost() + "）。";
-    platform::ShowMessage(MainWindow()->hwnd(), text.c_str(), "关于Lumora影视V3.18");
+    platform::ShowMessage(MainWindow()->hwnd(), text.c_str(), "关于Lumora影视V" LUMORA_VERSION);
 }
 
 void StayOnTop() { MainWindow()->SetAlwaysOnTop(true); }
@@ -66,10 +66,10 @@ void ShowFileMenu() {
     MainWindow()->menu().Popup(kFileMenuTopIndex, pointer.x + 3, pointer.y + 3);
 }
 
-void ShowVersionBox() { platform::ShowMessage(MainWindow()->hwnd(), "当前版本为V3.18", "Lumora影视版本"); }
+void ShowVersionBox() { platform::ShowMessage(MainWindow()->hwnd(), "当前版本为V" LUMORA_VERSION, "Lumora影视版本"); }
 
 bool OnCloseQuery() {
-    std::string question = std::string("是否真的要关闭Lumora影视V3.18") + "  Lumora高清工作室出品";
+    std::string question = std::string("是否真的要关闭Lumora影视V" LUMORA_VERSION) + "  Lumora高清工作室出品";
     return platform::AskYesNo(MainWindow()->hwnd(), question.c_str());
 }
 

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "common/version_record.h"
+#include "lumora_settings.h"
 #include "main/assets.h"
 #include "main/channels.h"
 #include "main/commands.h"
@@ -38,7 +39,7 @@ const platform::FormDescription kMainWindowForm = {
 
 }  // namespace
 
-const char kProgramTitle[] = "Lumora影视V3.18  Lumora高清工作室出品";
+const char kProgramTitle[] = "Lumora影视V" LUMORA_VERSION "  Lumora高清工作室出品";
 
 platform::Form* LoadMainWindow() { return platform::Form::Load(kMainWindowForm); }
 

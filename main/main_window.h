@@ -11,7 +11,7 @@ class PictureBox;
 
 namespace lumora {
 
-extern const char kProgramTitle[];  // "Lumora影视V3.18" and the credit
+extern const char kProgramTitle[];  // "Lumora影视V" + the version, and the credit
 
 // Loads MainWindow from its form (runs OnCreated); null when the window could not be made.
 platform::Form* LoadMainWindow();

@@ -1,0 +1,21 @@
+# Manifest, version information and icon of one program, from LUMORA_VERSION and LUMORA_COMPANY.
+set(LUMORA_RC_MANIFEST ${CMAKE_SOURCE_DIR}/common/resources/program.manifest)
+string(REPLACE "." ";" _version_parts "${LUMORA_VERSION}.0.0.0")
+list(SUBLIST _version_parts 0 4 _version_parts)
+string(REPLACE ";" "," LUMORA_RC_VERSION_NUMBERS "${_version_parts}")
+
+function(lumora_program_resources target)
+  cmake_parse_arguments(arg "" "ICON;DESCRIPTION" "" ${ARGN})
+  get_target_property(LUMORA_RC_FILE_NAME ${target} OUTPUT_NAME)
+  string(APPEND LUMORA_RC_FILE_NAME ".exe")
+  set(LUMORA_RC_ICON ${arg_ICON})
+  set(LUMORA_RC_DESCRIPTION ${arg_DESCRIPTION})
+  set(rc ${CMAKE_CURRENT_BINARY_DIR}/${target}_resources.rc)
+  configure_file(${CMAKE_SOURCE_DIR}/common/resources/program.rc.in ${rc} @ONLY)
+  target_sources(${target} PRIVATE ${rc})
+  # windres does not scan the files the script names.
+  set_source_files_properties(${rc} PROPERTIES OBJECT_DEPENDS "${arg_ICON};${LUMORA_RC_MANIFEST}")
+  # What the resources test reads back: target, file name, description, icon.
+  set_property(GLOBAL APPEND PROPERTY LUMORA_PROGRAM_RESOURCES
+               "${target}|${LUMORA_RC_FILE_NAME}|${arg_DESCRIPTION}|${arg_ICON}")
+endfunction()

@@ -1,0 +1,152 @@
+// The programs' own resources, read back from the built files the way Explorer and the loader do.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "lumora_settings.h"
+#include "lumora_test_settings.h"
+#include "platform/handles.h"
+#include "platform/text.h"
+
+namespace {
+
+using UniqueModule = platform::Owned<HMODULE, platform::NullTraits<HMODULE, FreeLibrary>>;
+
+struct Program {
+    const char* name;
+    const char* folder;
+    const char* fileName;
+    const wchar_t* description;
+    const char* iconFile;  // the .ico the program's icon 128 is made of
+    bool required;         // false: another build's program, checked when that build has made it
+};
+
+const Program kPrograms[] = {
+#include "resource_programs.inc"
+};
+
+std::wstring PathOf(const Program& program) {
+    return platform::WideFromAnsi(std::string(program.folder) + "\\" + program.fileName);
+}
+
+std::string NameOf(const testing::TestParamInfo<Program>& info) { return info.param.name; }
+
+class ResourcesTest : public testing::TestWithParam<Program> {
+protected:
+    void SetUp() override {
+        const bool built = GetFileAttributesW(PathOf(GetParam()).c_str()) != INVALID_FILE_ATTRIBUTES;
+        if (!built && !GetParam().required) GTEST_SKIP() << GetParam().folder << " holds no build yet";
+        ASSERT_TRUE(built) << GetParam().fileName;
+    }
+    UniqueModule LoadAsData() {
+        return UniqueModule(LoadLibraryExW(PathOf(GetParam()).c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE));
+    }
+    // The numbers of RT_ICON, RT_GROUP_ICON and RT_MANIFEST, which are A or W by the UNICODE setting.
+    enum Type : WORD { kIcon = 3, kGroupIcon = 14, kManifest = 24 };
+    std::string ResourceBytes(HMODULE module, WORD id, Type type) {
+        HRSRC found = FindResourceW(module, MAKEINTRESOURCEW(id), MAKEINTRESOURCEW(type));
+        if (!found) return {};
+        HGLOBAL loaded = LoadResource(module, found);
+        const char* data = static_cast<const char*>(LockResource(loaded));
+        return data ? std::string(data, SizeofResource(module, found)) : std::string();
+    }
+};
+
+TEST_P(ResourcesTest, VersionStringsReadBackInTheChineseBlock) {
+    std::wstring path = PathOf(GetParam());
+    DWORD ignored = 0;
+    DWORD size = GetFileVersionInfoSizeW(path.c_str(), &ignored);
+    ASSERT_GT(size, 0u) << "no version resource";
+    std::vector<char> info(size);
+    ASSERT_TRUE(GetFileVersionInfoW(path.c_str(), 0, size, info.data()));
+
+    struct Expected {
+        const wchar_t* key;
+        std::wstring value;
+    };
+    const std::wstring version = platform::WideFromAnsi(LUMORA_VERSION);
+    const Expected expected[] = {
+        {L"ProductName", L"Lumora影视"},
+        {L"FileDescription", GetParam().description},
+        {L"CompanyName", platform::WideFromAnsi(LUMORA_COMPANY)},
+        {L"FileVersion", version},
+        {L"ProductVersion", version},
+        {L"OriginalFilename", platform::WideFromAnsi(GetParam().fileName)},
+    };
+    for (const Expected& e : expected) {
+        std::wstring query = std::wstring(L"\\StringFileInfo\\080404b0\\") + e.key;
+        wchar_t* value = nullptr;
+        UINT length = 0;
+        ASSERT_TRUE(VerQueryValueW(info.data(), query.c_str(), reinterpret_cast<void**>(&value), &length))
+            << platform::AnsiFromWide(e.key);
+        EXPECT_EQ(std::wstring(value), e.value) << platform::AnsiFromWide(e.key);
+    }
+
+    WORD* translation = nullptr;
+    UINT length = 0;
+    ASSERT_TRUE(VerQueryValueW(info.data(), L"\\VarFileInfo\\Translation", reinterpret_cast<void**>(&translation),
+                               &length));
+    ASSERT_EQ(length, 4u);
+    EXPECT_EQ(translation[0], 0x0804);
+    EXPECT_EQ(translation[1], 1200);
+
+    VS_FIXEDFILEINFO* fixed = nullptr;
+    ASSERT_TRUE(VerQueryValueW(info.data(), L"\\", reinterpret_cast<void**>(&fixed), &length));
+    unsigned parts[4] = {};
+    std::sscanf(LUMORA_VERSION, "%u.%u.%u.%u", &parts[0], &parts[1], &parts[2], &parts[3]);
+    EXPECT_EQ(fixed->dwFileVersionMS, MAKELONG(parts[1], parts[0]));
+    EXPECT_EQ(fixed->dwFileVersionLS, MAKELONG(parts[3], parts[2]));
+    EXPECT_EQ(fixed->dwProductVersionMS, fixed->dwFileVersionMS);
+    EXPECT_EQ(fixed->dwProductVersionLS, fixed->dwFileVersionLS);
+    EXPECT_EQ(fixed->dwFileType, static_cast<DWORD>(VFT_APP));
+}
+
+// Icon 128 holds every image of the program's .ico, byte for byte, and loads as an icon.
+TEST_P(ResourcesTest, IconIsTheProgramsOwn) {
+    UniqueModule module = LoadAsData();
+    ASSERT_TRUE(module);
+    std::ifstream file(GetParam().iconFile, std::ios::binary);
+    ASSERT_TRUE(file) << GetParam().iconFile;
+    const std::string ico((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    ASSERT_GE(ico.size(), 6u);
+    const unsigned count = static_cast<unsigned char>(ico[4]) | static_cast<unsigned char>(ico[5]) << 8;
+
+    const std::string group = ResourceBytes(module.get(), 128, kGroupIcon);
+    ASSERT_EQ(group.size(), 6u + 14u * count);
+    for (unsigned i = 0; i < count; ++i) {
+        const char* fileEntry = ico.data() + 6 + 16 * i;
+        const char* groupEntry = group.data() + 6 + 14 * i;
+        EXPECT_EQ(std::string(fileEntry, 12), std::string(groupEntry, 12)) << "entry " << i;
+        DWORD offset = 0, size = 0;
+        WORD id = 0;
+        memcpy(&size, fileEntry + 8, sizeof size);
+        memcpy(&offset, fileEntry + 12, sizeof offset);
+        memcpy(&id, groupEntry + 12, sizeof id);
+        ASSERT_LE(size_t{offset} + size, ico.size());
+        EXPECT_EQ(ResourceBytes(module.get(), id, kIcon), ico.substr(offset, size))
+            << "image " << i;
+    }
+
+    platform::UniqueIcon icon(static_cast<HICON>(LoadImageW(module.get(), MAKEINTRESOURCEW(128), IMAGE_ICON, 32, 32, 0)));
+    EXPECT_TRUE(icon);
+}
+
+TEST_P(ResourcesTest, ManifestRunsAsInvokerWithCommonControls6AndNoDpiAwareness) {
+    UniqueModule module = LoadAsData();
+    ASSERT_TRUE(module);
+    const std::string manifest = ResourceBytes(module.get(), 1, kManifest);
+    ASSERT_FALSE(manifest.empty());
+    EXPECT_NE(manifest.find("level=\"asInvoker\""), std::string::npos);
+    EXPECT_NE(manifest.find("name=\"Microsoft.Windows.Common-Controls\" version=\"6.0.0.0\""), std::string::npos);
+    EXPECT_NE(manifest.find("{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}"), std::string::npos);
+    EXPECT_EQ(manifest.find("dpiAware"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, ResourcesTest, testing::ValuesIn(kPrograms), NameOf);
+
+}  // namespace
