@@ -15,4 +15,22 @@ std::string SpeedText(int64_t speedFigure) {
     return "下载速度" + std::to_string(hundreds) + "kb/秒";
 }
 
+bool ReadoutRelay::Offer(const DownloadReadout& readout) {
+    percent_ = readout.percent;
+    speedFigure_ = readout.speedFigure;
+    barPosition_ = readout.barPosition;
+    // Stored before the flag: a Take that has cleared it reads these figures or newer ones.
+    return !waiting_.exchange(true);
+}
+
+DownloadReadout ReadoutRelay::Take() {
+    // Cleared before reading: figures offered from here on post a readout of their own.
+    waiting_ = false;
+    DownloadReadout readout;
+    readout.percent = percent_;
+    readout.speedFigure = speedFigure_;
+    readout.barPosition = barPosition_;
+    return readout;
+}
+
 }  // namespace pirvex

@@ -1,5 +1,6 @@
 // What the updater's window shows of a running download.
 #pragma once
+#include <atomic>
 #include <cstdint>
 #include <string>
 
@@ -11,5 +12,28 @@ int DownloadPercent(int64_t doneLength, int64_t packageSize);
 
 // "下载速度<n>kb/秒", n being the bytes of one notification interval divided by 100, floored.
 std::string SpeedText(int64_t speedFigure);
+
+struct DownloadReadout {
+    int percent = 0;
+    int64_t speedFigure = 0;
+    int barPosition = 0;
+};
+
+// Hands the latest readout from the download's threads to the window's thread without a lock.
+// At most one readout waits for the window at a time: a newer one replaces the waiting one's
+// figures, so the connections never pile work up behind a busy window.
+class ReadoutRelay {
+public:
+    // Keeps the figures; true when the caller is to post a readout, that is when none waits.
+    bool Offer(const DownloadReadout& readout);
+    // On the window's thread: the latest figures; the next Offer posts again.
+    DownloadReadout Take();
+
+private:
+    std::atomic<int> percent_{0};
+    std::atomic<int64_t> speedFigure_{0};
+    std::atomic<int> barPosition_{0};
+    std::atomic<bool> waiting_{false};
+};
 
 }  // namespace pirvex

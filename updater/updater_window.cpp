@@ -67,17 +67,14 @@ void CloseUpdaterWindow() {
     if (g_updaterWindow) g_updaterWindow->Destroy();
 }
 
-struct DownloadReadout {
-    std::string percent;
-    std::string speed;
-    int barPosition;
-};
+ReadoutRelay g_readouts;
 
-void ShowDownloadReadout(const DownloadReadout& readout) {
+void ShowDownloadReadout() {
+    DownloadReadout readout = g_readouts.Take();
     auto* bar = g_updaterWindow->Get<ProgressBar>(kDownloadBar);
     bar->SetVisible(true);
-    g_updaterWindow->Get<Label>(kPercentLabel)->SetText(readout.percent);
-    g_updaterWindow->Get<Label>(kSpeedLabel)->SetText(readout.speed);
+    g_updaterWindow->Get<Label>(kPercentLabel)->SetText(std::to_string(readout.percent));
+    g_updaterWindow->Get<Label>(kSpeedLabel)->SetText(SpeedText(readout.speedFigure));
     bar->SetPosition(readout.barPosition);
 }
 
@@ -86,10 +83,10 @@ void OnBlockWritten(platform::DownloadHandle task) {
     // The component makes the file at its full length first, so its size is the package's.
     state.packageSize = platform::FileSize(state.packagePath);
     DownloadReadout readout;
-    readout.percent = std::to_string(DownloadPercent(platform::GetDoneLength(task), state.packageSize));
-    readout.speed = SpeedText(platform::GetSpeedFigure(task));
+    readout.percent = DownloadPercent(platform::GetDoneLength(task), state.packageSize);
+    readout.speedFigure = platform::GetSpeedFigure(task);
     readout.barPosition = DownloadPercent(platform::GetDoneLength(task), state.packageSize);
-    g_gate.Post([readout] { ShowDownloadReadout(readout); });
+    if (g_readouts.Offer(readout)) g_gate.Post(ShowDownloadReadout);
 }
 
 void ReportRefusedSignature() {
@@ -126,7 +123,8 @@ void OnDownloadEnded() {
     std::vector<std::wstring> extracted;
     int result = platform::ExtractArchive(
         State().packagePath, UpdateFolder(),
-        [](int percent) { g_gate.Post([percent] { OnExtractProgress(percent); }); }, &extracted);
+        [](int percent) { g_gate.Post([percent] { OnExtractProgress(percent); }); }, &extracted,
+        &g_gate.cut());  // a closed window stops the extraction, so the program can end
     if (result != platform::kExtractSucceeded) return;
     // Whatever the package holds is started only when its maker is the one we trust.
     auto programs = std::make_shared<CheckedPrograms>();

@@ -34,6 +34,7 @@ void WindowGate::Open(platform::Form* window) {
 
 void WindowGate::Cut() {
     // Exclusive: a post still under way finishes before the window may go.
+    cut_ = true;
     ExclusiveLock guard(lock_);
     window_ = nullptr;
 }

@@ -4,6 +4,7 @@
 #pragma once
 #include <windows.h>
 
+#include <atomic>
 #include <functional>
 
 #include "platform/form.h"
@@ -17,6 +18,8 @@ public:
     void Open(platform::Form* window);
     // Before the window is destroyed: from here on work is dropped instead of posted.
     void Cut();
+    // Turns true at Cut, for long work on a component thread to give up early.
+    const std::atomic<bool>& cut() const { return cut_; }
     // Runs `work` on the window's thread, if the window is still there.
     void Post(std::function<void()> work);
     // No handler is admitted any more; returns once the admitted ones have left.
@@ -29,6 +32,7 @@ private:
     SRWLOCK lock_ = SRWLOCK_INIT;
     CONDITION_VARIABLE left_ = CONDITION_VARIABLE_INIT;
     platform::Form* window_ = nullptr;
+    std::atomic<bool> cut_{false};
     int running_ = 0;  // handlers admitted and not yet left
     bool closed_ = false;
 };

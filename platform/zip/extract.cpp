@@ -39,15 +39,17 @@ class Extraction {
 public:
     Extraction(const ArchiveFile& archive, const CentralDirectory& directory,
                const std::vector<uint64_t>& dataOffsets, const std::wstring& destination,
-               ProgressMeter& meter, std::vector<std::wstring>* written)
+               ProgressMeter& meter, std::vector<std::wstring>* written, const std::atomic<bool>* stop)
         : archive_(archive), directory_(directory), dataOffsets_(dataOffsets), destination_(destination),
-          meter_(meter), written_(written) {}
+          meter_(meter), written_(written), stop_(stop) {}
 
     bool ExtractAll() {
         for (size_t i = 0; i < directory_.entries.size(); ++i)
-            if (!ExtractEntry(directory_.entries[i], dataOffsets_[i])) return false;
+            if (Stopped() || !ExtractEntry(directory_.entries[i], dataOffsets_[i])) return false;
         return true;
     }
+
+    bool Stopped() const { return stop_ && stop_->load(); }
 
 private:
     // The name and format checks run before anything of the entry touches the disk; its content
@@ -64,6 +66,8 @@ private:
         if (!EnsureFolder(folder) || !file.Create(folder)) return false;
         bool streamed = streamer_.Stream(archive_, dataOffset, entry,
                                          [&](const unsigned char* data, size_t size) {
+                                             // A stopped entry fails, so its staged file goes.
+                                             if (Stopped()) return false;
                                              meter_.Add(size);
                                              return file.Write(data, size);
                                          });
@@ -86,12 +90,13 @@ private:
     const std::wstring destination_;
     ProgressMeter& meter_;
     std::vector<std::wstring>* written_;
+    const std::atomic<bool>* stop_;
     EntryStreamer streamer_;
     std::wstring lastFolder_;
 };
 
 int Extract(const std::string& archivePath, const std::string& folder, const ExtractProgress& progress,
-            std::vector<std::wstring>* written) {
+            std::vector<std::wstring>* written, const std::atomic<bool>* stop) {
     if (archivePath.empty() || folder.empty()) return kExtractPathMissing;
     std::wstring archiveName = WideFromAnsi(archivePath);
     DWORD attributes = GetFileAttributesW(archiveName.c_str());
@@ -107,8 +112,8 @@ int Extract(const std::string& archivePath, const std::string& folder, const Ext
     uint64_t total = TotalSize(directory);
     if (!RoomFor(total, destination) || !CreateFolderTree(destination)) return kExtractFailed;
     ProgressMeter meter(total, progress);
-    if (!Extraction(archive, directory, dataOffsets, destination, meter, written).ExtractAll())
-        return kExtractFailed;
+    Extraction extraction(archive, directory, dataOffsets, destination, meter, written, stop);
+    if (!extraction.ExtractAll()) return extraction.Stopped() ? kExtractStopped : kExtractFailed;
     meter.Finish();
     return kExtractSucceeded;
 }
@@ -117,9 +122,10 @@ int Extract(const std::string& archivePath, const std::string& folder, const Ext
 }  // namespace zip
 
 int ExtractArchive(const std::string& archivePath, const std::string& folder,
-                   const ExtractProgress& progress, std::vector<std::wstring>* written) {
+                   const ExtractProgress& progress, std::vector<std::wstring>* written,
+                   const std::atomic<bool>* stop) {
     try {
-        return zip::Extract(archivePath, folder, progress, written);
+        return zip::Extract(archivePath, folder, progress, written, stop);
     } catch (const std::bad_alloc&) {
         // A directory that claims more records than memory holds is a failed archive, not a crash.
         return kExtractFailed;

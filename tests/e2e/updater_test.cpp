@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <memory>
 #include <regex>
 
@@ -463,6 +464,52 @@ TEST_F(Updater, ClosingTheWindowDuringTheDownloadStopsItAndEndsCleanly) {
     EXPECT_EQ(program->ExitCode(), 0u);
     EXPECT_FALSE(folder->Exists(L"update"));
     EXPECT_FALSE(folder->Exists(L"config.ini"));
+}
+
+// Every file under `folder`, with its size, named relative to `folder` with forward slashes.
+std::map<std::string, uint64_t> FilesUnder(const std::wstring& folder, const std::string& prefix = "") {
+    std::map<std::string, uint64_t> files;
+    WIN32_FIND_DATAW found;
+    HANDLE search = FindFirstFileW((folder + L"\\*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) return files;
+    do {
+        std::wstring name = found.cFileName;
+        if (name == L"." || name == L"..") continue;
+        std::string relative = prefix + platform::AnsiFromWide(name);
+        if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+            files.merge(FilesUnder(folder + L"\\" + name, relative + "/"));
+        else
+            files[relative] = (static_cast<uint64_t>(found.nFileSizeHigh) << 32) | found.nFileSizeLow;
+    } while (FindNextFileW(search, &found));
+    FindClose(search);
+    return files;
+}
+
+TEST_F(Updater, ClosingTheWindowDuringTheExtractionStopsItAndEndsWithoutAPartialFile) {
+    // The large entry comes last and takes far longer to inflate than the close below needs.
+    const uint64_t kLarge = 1ull << 30;
+    ServeUpdate(Package(Sample("signed-right.exe"), {ZeroFilledEntry("data/zeros.bin", kLarge)}));
+    const std::map<std::string, uint64_t> listing = {
+        {platform::AnsiFromWide(kMainExe), Sample("signed-right.exe").size()},
+        {"skin/readme.txt", sizeof kReadme - 1},
+        {"data/payload.bin", 256 * 1024},
+        {"data/zeros.bin", kLarge},
+    };
+    Start();
+    ASSERT_TRUE(window);
+    // The update folder is made once the download has ended, right before the first entry.
+    ASSERT_TRUE(WaitUntil(kRunDeadlineMs, [&] { return folder->Exists(L"update"); }));
+    PostMessageW(window, WM_CLOSE, 0, 0);
+    ASSERT_TRUE(program->WaitForExit(10000)) << "the updater must end soon after its window closes";
+    EXPECT_EQ(program->ExitCode(), 0u);
+    for (const auto& [name, size] : FilesUnder(folder->File(L"update"))) {
+        auto listed = listing.find(name);
+        ASSERT_NE(listed, listing.end()) << name << " is not in the package";
+        EXPECT_EQ(size, listed->second) << name << " was left half-written";
+    }
+    EXPECT_FALSE(folder->Exists(L"update\\data\\zeros.bin")) << "the extraction ran to its end";
+    EXPECT_FALSE(folder->Exists(L"config.ini"));
+    EXPECT_FALSE(folder->Started(kNewProgram));
 }
 
 TEST_F(Updater, APackageAddressFollowedByALineEndIsFetched) {

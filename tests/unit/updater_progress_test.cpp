@@ -1,6 +1,10 @@
 #include "updater/download_progress.h"
 
 #include <gtest/gtest.h>
+#include <windows.h>
+
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -33,6 +37,43 @@ TEST(SpeedText, ShowsTheBytesOfOneIntervalInHundredsFloored) {
         {5000000000LL, "下载速度50000000kb/秒"},
     };
     for (const Case& c : cases) EXPECT_EQ(pirvex::SpeedText(c.figure), c.text) << c.figure;
+}
+
+// Five connections offer readouts while the window's thread (this one) is busy elsewhere: when
+// it comes back, one readout waits, holding the last figures offered.
+TEST(ReadoutRelay, KeepsAtMostOneReadoutWaitingAndItsFiguresCurrent) {
+    constexpr UINT kReadout = WM_APP + 1;
+    HWND window = CreateWindowW(L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+    ASSERT_TRUE(window);
+    pirvex::ReadoutRelay relay;
+    auto offer = [&](const pirvex::DownloadReadout& readout) {
+        if (relay.Offer(readout)) PostMessageW(window, kReadout, 0, 0);
+    };
+    std::vector<std::thread> connections;
+    for (int connection = 0; connection < 5; ++connection)
+        connections.emplace_back([&] {
+            for (int percent = 0; percent < 100; ++percent)
+                for (int block = 0; block < 20; ++block) offer({percent, 4096, percent});
+        });
+    for (std::thread& connection : connections) connection.join();
+    offer({100, 2048, 100});  // the last block, while a readout still waits
+
+    auto waitingReadouts = [&] {
+        int count = 0;
+        MSG message;
+        while (PeekMessageW(&message, window, kReadout, kReadout, PM_REMOVE)) ++count;
+        return count;
+    };
+    EXPECT_EQ(waitingReadouts(), 1);
+    pirvex::DownloadReadout shown = relay.Take();
+    EXPECT_EQ(shown.percent, 100);
+    EXPECT_EQ(shown.speedFigure, 2048);
+    EXPECT_EQ(shown.barPosition, 100);
+
+    // Once the window has taken it, the next block posts again.
+    offer({100, 0, 100});
+    EXPECT_EQ(waitingReadouts(), 1);
+    DestroyWindow(window);
 }
 
 }  // namespace

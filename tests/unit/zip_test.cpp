@@ -5,6 +5,7 @@
 #include <psapi.h>
 
 #include <algorithm>
+#include <atomic>
 #include <optional>
 #include <set>
 #include <string>
@@ -19,6 +20,7 @@
 using platform::ExtractArchive;
 using platform::kExtractFailed;
 using platform::kExtractPathMissing;
+using platform::kExtractStopped;
 using platform::kExtractSucceeded;
 using testsupport::BuildZip;
 using testsupport::ZipTestEntry;
@@ -397,6 +399,33 @@ TEST_F(ZipTest, ReadsZip64Records) {
     ASSERT_EQ(Extract({Entry("a.txt", "stored", kStored), Entry("dir/b.bin", binary)}, true), kExtractSucceeded);
     EXPECT_EQ(Extracted(L"a.txt"), "stored");
     EXPECT_EQ(Extracted(L"dir\\b.bin"), binary);
+}
+
+// The stop comes from the progress report, so it lands at a known point: before anything, or
+// in the middle of the large entry.
+TEST_F(ZipTest, AStopRemovesTheEntryUnderWayKeepsTheFinishedOnesAndSaysStopped) {
+    struct Case {
+        int stopAtPercent;  // -1: stopped before the extraction starts
+        std::set<std::wstring> left;
+    };
+    const Case cases[] = {{-1, {}}, {10, {L"first.txt"}}};
+    WriteBytes(archive_, BuildZip({Entry("first.txt", "first"), testsupport::ZeroFilledEntry("big.bin", 16u << 20),
+                                   Entry("after.txt", "after")}));
+    for (const Case& c : cases) {
+        RemoveTree(destination_);
+        std::atomic<bool> stop{c.stopAtPercent < 0};
+        std::vector<std::wstring> written;
+        int lastPercent = -1;
+        auto progress = [&](int percent) {
+            lastPercent = percent;
+            if (c.stopAtPercent >= 0 && percent >= c.stopAtPercent) stop = true;
+        };
+        EXPECT_EQ(ExtractArchive(Ansi(archive_), Ansi(destination_), progress, &written, &stop), kExtractStopped)
+            << c.stopAtPercent;
+        EXPECT_EQ(FolderContents(destination_), c.left) << "no staged or partial file stays";
+        EXPECT_EQ(written.size(), c.left.size());
+        EXPECT_LT(lastPercent, 50) << "went on long after the stop";
+    }
 }
 
 TEST_F(ZipTest, StreamsALargeEntryWithoutHoldingItInMemory) {
