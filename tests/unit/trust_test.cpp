@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <windows.h>
+#include <wincrypt.h>
 
 #include <algorithm>
 #include <string>
@@ -91,6 +92,34 @@ TEST_F(VerifyPublisherSignatureTest, GivesTheSameAnswerWhenRepeated) {
         ASSERT_TRUE(Verify(Sample("signed-right.exe"), PIRVEX_PUBLISHER)) << i;
         ASSERT_FALSE(Verify(Sample("signed-untrusted.exe"), PIRVEX_PUBLISHER)) << i;
     }
+}
+
+// Roots in this prefix's Root store with the subject name of the root in `derFile`.
+int TrustedRootsNamedAs(const std::string& derFile) {
+    std::string der = platform::ReadWholeFile(derFile);
+    PCCERT_CONTEXT root = CertCreateCertificateContext(X509_ASN_ENCODING, reinterpret_cast<const BYTE*>(der.data()),
+                                                       static_cast<DWORD>(der.size()));
+    HCERTSTORE store = CertOpenStore(CERT_STORE_PROV_SYSTEM_W, 0, 0, CERT_SYSTEM_STORE_LOCAL_MACHINE, L"Root");
+    int count = -1;
+    if (root && store) {
+        count = 0;
+        for (PCCERT_CONTEXT found = nullptr; (found = CertFindCertificateInStore(
+                 store, X509_ASN_ENCODING, 0, CERT_FIND_SUBJECT_NAME, &root->pCertInfo->Subject, found));)
+            ++count;
+    }
+    if (store) CertCloseStore(store, 0);
+    if (root) CertFreeCertificateContext(root);
+    return count;
+}
+
+// Every build makes its roots anew under the same names; the kept prefix holds one of each.
+TEST_F(VerifyPublisherSignatureTest, TrustingTheRootsAgainKeepsOneRootPerName) {
+    std::string command = "\"" + WindowsPath(LUMORA_TRUST_ROOT_PROGRAM) + "\" \"" + Sample("right.der") +
+                          "\" \"" + Sample("other.der") + "\"";
+    ASSERT_EQ(RunAndWait(command), 0);
+    EXPECT_EQ(TrustedRootsNamedAs(Sample("right.der")), 1);
+    EXPECT_EQ(TrustedRootsNamedAs(Sample("other.der")), 1);
+    EXPECT_TRUE(Verify(Sample("signed-right.exe"), PIRVEX_PUBLISHER));
 }
 
 TEST_F(VerifyPublisherSignatureTest, JudgesTheBytesOfItsHandleWhereverItsPointerStands) {
