@@ -193,6 +193,22 @@ protected:
         for (int i = 0; i < 600 && GetDoneLength(handle_) < bytes; ++i) Sleep(50);
         return GetDoneLength(handle_) >= bytes;
     }
+    // The portal has answered `path` and every answer has ended: no byte of it can come any more.
+    static bool AnswersEnded(const std::string& path) {
+        for (int i = 0; i < 400; ++i, Sleep(50)) {
+            auto sent = testsupport::PortalBytesSent(path);
+            if (!sent.empty() && std::all_of(sent.begin(), sent.end(), [](long long n) { return n >= 0; }))
+                return true;
+        }
+        return false;
+    }
+    static bool Requested(const std::string& path) {
+        for (int i = 0; i < 400; ++i, Sleep(50)) {
+            auto paths = testsupport::PortalRequestedPaths();
+            if (std::find(paths.begin(), paths.end(), path) != paths.end()) return true;
+        }
+        return false;
+    }
 
     std::vector<Event> Events() {
         std::lock_guard<std::mutex> guard(gLog.lock);
@@ -459,32 +475,34 @@ TEST_F(DownloadTest, TheSpeedFigureCountsTheBytesSinceTheLastQuery) {
 }
 
 TEST_F(DownloadTest, StopEndsAThrottledTransferWithinItsWait) {
-    task_.stopWaitMs = 1000;
+    task_.stopWaitMs = 30000;  // far more than ending a throttled transfer takes
     testsupport::PortalKnobs(R"({"path":"/pkg/long.zip","throttle":20000})");
     Start(Serve("/pkg/long.zip", TestBytes(400000, 11)));
     ASSERT_TRUE(WaitForBytes(20000));
-    DWORD began = GetTickCount();
     StopDownload(handle_);
-    EXPECT_LT(GetTickCount() - began, 1000u);
+    // The stop returns at the task's end or at its wait; only at the end has the end event come.
+    EXPECT_EQ(CountOf(kDownloadEnded), 1) << "the stop ran out its wait";
     ASSERT_TRUE(WaitForEnd(5000));
     ExpectEndedOnceAndLast();
     EXPECT_EQ(CountOf(kDownloadFailed), 0);  // a stop is no failure
     EXPECT_EQ(GetDoneLength(handle_), 0);      // the task is gone
     int64_t written = BlockBytes();
-    Sleep(500);
+    ASSERT_TRUE(AnswersEnded("/pkg/long.zip")) << "the connection stayed open";
     EXPECT_EQ(BlockBytes(), written);          // and writes no more
     EXPECT_EQ(FileSize(savePath_), 400000);
 }
 
 TEST_F(DownloadTest, StopGivesUpOnASilentServerAtItsWait) {
     task_.stopWaitMs = 500;
+    task_.receiveTimeoutMs = 60000;
     testsupport::PortalKnobs(R"({"path":"/pkg/silent.zip","silent":true})");
     Start(testsupport::PortalUrl() + "/pkg/silent.zip");
-    Sleep(300);
+    ASSERT_TRUE(Requested("/pkg/silent.zip"));  // the connection waits for an answer that never comes
     DWORD began = GetTickCount();
     StopDownload(handle_);
-    EXPECT_LT(GetTickCount() - began, 1000u);
-    ASSERT_TRUE(WaitForEnd(3000));
+    // At its wait, not when the connection would give up: the bound lies far from both.
+    EXPECT_LT(GetTickCount() - began, 10000u);
+    ASSERT_TRUE(WaitForEnd(20000));
     ExpectEndedOnceAndLast();
     EXPECT_EQ(CountOf(kDownloadFailed), 0);
 }
