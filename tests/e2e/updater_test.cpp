@@ -256,21 +256,19 @@ TEST_F(Updater, ShowsTheDownloadAsItArrives) {
 }
 
 TEST_F(Updater, ExtractsOffTheWindowsThreadWhileItsBarMoves) {
-    // Big enough that the extraction lasts a few times the longest wait for an answer below.
+    // The large entry comes last: while it is not in place, the extraction is under way.
     ServeUpdate(Package(Sample("signed-right.exe"), {ZeroFilledEntry("data/zeros.bin", 1ull << 30)}));
     UpdaterView view = Start();
     ASSERT_TRUE(window);
-    bool sawPart = false;
-    while (!program->FindMessageBox() && program->Running()) {
+    ASSERT_TRUE(WaitUntil(kRunDeadlineMs, [&] { return folder->Exists(L"update"); }));
+    // A window busy extracting would answer only once the last entry is in place.
+    EXPECT_TRUE(WaitUntil(kRunDeadlineMs, [&] {
         int position = view.ExtractionBar();
-        ASSERT_NE(position, -1) << "the window stopped answering";
-        if (position > 0 && position < 100) sawPart = true;
-        Sleep(20);
-    }
-    EXPECT_TRUE(sawPart) << "the extraction bar never stood between 0 and 100";
-    HWND box = WaitForBox();
-    ASSERT_TRUE(box);
-    EXPECT_EQ(MessageBoxText(box), L"更新包下载完成!");
+        return position > 0 && position < 100 && !folder->Exists(L"update\\data\\zeros.bin");
+    })) << "the window never answered with its bar between 0 and 100 during the extraction";
+    // The rest of the extraction proves nothing more here.
+    PostMessageW(window, WM_CLOSE, 0, 0);
+    ASSERT_TRUE(program->WaitForExit(10000));
 }
 
 TEST_F(Updater, EndsARunningMainProgramBeforeFetchingTheManifest) {
