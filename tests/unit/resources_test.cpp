@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,8 @@ struct Program {
 const Program kPrograms[] = {
 #include "resource_programs.inc"
 };
+
+void PrintTo(const Program& program, std::ostream* out) { *out << program.name; }
 
 std::wstring PathOf(const Program& program) {
     return platform::WideFromAnsi(std::string(program.folder) + "\\" + program.fileName);
