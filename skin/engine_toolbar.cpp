@@ -51,9 +51,9 @@ void SkinEngine::SetStatusText(HWND window, const std::string& text) {
 
 int SkinEngine::AddToolbarItem(HWND window, const std::string& text, ByteSpan iconBytes,
                                HWND pageWindow, Procedure callback) {
-    if (!LookupWindowRecord(window)) return 0;
-    RaiseBannerForToolbar(window);
     WindowRecord* record = LookupWindowRecord(window);
+    if (!record) return 0;
+    RaiseBannerForToolbar(window);
     platform::UniqueIcon owned;
     const HICON icon = ItemIcon(iconBytes, owned);
     const int32_t position = skin::AddItem(*record, ToolbarItem, NoCaption, record->nextToolbarX,

@@ -18,7 +18,6 @@ std::string SpeedText(int64_t speedFigure) {
 bool ReadoutRelay::Offer(const DownloadReadout& readout) {
     percent_ = readout.percent;
     speedFigure_ = readout.speedFigure;
-    barPosition_ = readout.barPosition;
     // Stored before the flag: a Take that has cleared it reads these figures or newer ones.
     return !waiting_.exchange(true);
 }
@@ -29,7 +28,6 @@ DownloadReadout ReadoutRelay::Take() {
     DownloadReadout readout;
     readout.percent = percent_;
     readout.speedFigure = speedFigure_;
-    readout.barPosition = barPosition_;
     return readout;
 }
 

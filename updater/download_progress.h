@@ -13,10 +13,10 @@ int DownloadPercent(int64_t doneLength, int64_t packageSize);
 // "下载速度<n>kb/秒", n being the bytes of one notification interval divided by 100, floored.
 std::string SpeedText(int64_t speedFigure);
 
+// The percent is both the number shown and the bar's position.
 struct DownloadReadout {
     int percent = 0;
     int64_t speedFigure = 0;
-    int barPosition = 0;
 };
 
 // Hands the latest readout from the download's threads to the window's thread without a lock.
@@ -32,7 +32,6 @@ public:
 private:
     std::atomic<int> percent_{0};
     std::atomic<int64_t> speedFigure_{0};
-    std::atomic<int> barPosition_{0};
     std::atomic<bool> waiting_{false};
 };
 

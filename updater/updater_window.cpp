@@ -75,7 +75,7 @@ void ShowDownloadReadout() {
     bar->SetVisible(true);
     g_updaterWindow->Get<Label>(kPercentLabel)->SetText(std::to_string(readout.percent));
     g_updaterWindow->Get<Label>(kSpeedLabel)->SetText(SpeedText(readout.speedFigure));
-    bar->SetPosition(readout.barPosition);
+    bar->SetPosition(readout.percent);
 }
 
 void OnBlockWritten(platform::DownloadHandle task) {
@@ -85,7 +85,6 @@ void OnBlockWritten(platform::DownloadHandle task) {
     DownloadReadout readout;
     readout.percent = DownloadPercent(platform::GetDoneLength(task), state.packageSize);
     readout.speedFigure = platform::GetSpeedFigure(task);
-    readout.barPosition = DownloadPercent(platform::GetDoneLength(task), state.packageSize);
     if (g_readouts.Offer(readout)) g_gate.Post(ShowDownloadReadout);
 }
 

@@ -53,10 +53,10 @@ TEST(ReadoutRelay, KeepsAtMostOneReadoutWaitingAndItsFiguresCurrent) {
     for (int connection = 0; connection < 5; ++connection)
         connections.emplace_back([&] {
             for (int percent = 0; percent < 100; ++percent)
-                for (int block = 0; block < 20; ++block) offer({percent, 4096, percent});
+                for (int block = 0; block < 20; ++block) offer({percent, 4096});
         });
     for (std::thread& connection : connections) connection.join();
-    offer({100, 2048, 100});  // the last block, while a readout still waits
+    offer({100, 2048});  // the last block, while a readout still waits
 
     auto waitingReadouts = [&] {
         int count = 0;
@@ -68,10 +68,9 @@ TEST(ReadoutRelay, KeepsAtMostOneReadoutWaitingAndItsFiguresCurrent) {
     pirvex::DownloadReadout shown = relay.Take();
     EXPECT_EQ(shown.percent, 100);
     EXPECT_EQ(shown.speedFigure, 2048);
-    EXPECT_EQ(shown.barPosition, 100);
 
     // Once the window has taken it, the next block posts again.
-    offer({100, 0, 100});
+    offer({100, 0});
     EXPECT_EQ(waitingReadouts(), 1);
     DestroyWindow(window);
 }
