@@ -79,11 +79,11 @@ void SetDrawState(HWND button, intptr_t state) {
 }
 
 void EraseWithFace(HWND window, HDC dc) {
-    const EngineState* engine = Engine();
-    if (!engine || !engine->childPaintKit) return;
+    const HBRUSH face = FaceBrush();
+    if (!face) return;
     const SIZE size = WindowSize(window);
     const RECT whole{0, 0, size.cx, size.cy};
-    FillRect(dc, &whole, engine->childPaintKit->faceBrush.get());
+    FillRect(dc, &whole, face);
 }
 
 }  // namespace skin

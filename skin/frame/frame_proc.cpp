@@ -33,11 +33,6 @@ LRESULT OnSize(HWND frame, WPARAM wParam, LPARAM lParam) {
     return CallPreviousProc(frame, WM_SIZE, wParam, lParam);
 }
 
-HBRUSH FaceBrush() {
-    const EngineState* engine = Engine();
-    return engine && engine->childPaintKit ? engine->childPaintKit->faceBrush.get() : nullptr;
-}
-
 // The system draws over the side borders when activation changes: they are put back right
 // after it and once more when the timer fires.
 LRESULT AfterActivation(HWND frame, UINT message, WPARAM wParam, LPARAM lParam) {

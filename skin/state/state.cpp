@@ -61,6 +61,11 @@ bool ChangeWindowStyle(HWND window, LONG remove, LONG add) {
     return true;
 }
 
+HBRUSH FaceBrush() {
+    const EngineState* engine = Engine();
+    return engine && engine->childPaintKit ? engine->childPaintKit->faceBrush.get() : nullptr;
+}
+
 void SubclassOnce(HWND window, WNDPROC procedure) {
     if (GetWindowValue(window, Skorvane_WndProc)) return;
     const LONG_PTR previous =

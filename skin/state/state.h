@@ -54,6 +54,9 @@ bool RemoveWindowRecord(HWND window);
 // not recomputed here (no SetWindowPos).
 bool ChangeWindowStyle(HWND window, LONG remove, LONG add = 0);
 
+// The child paint kit's brush of the face colour; null while the engine has none.
+HBRUSH FaceBrush();
+
 // Installs `procedure` and keeps the one it replaces in `Skorvane_WndProc`, unless the engine
 // already subclassed the window (with any procedure).
 void SubclassOnce(HWND window, WNDPROC procedure);
