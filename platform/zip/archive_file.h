@@ -4,16 +4,17 @@
 #include <cstdint>
 #include <string>
 
+#include "byte_source.h"
 #include "platform/handles.h"
 
 namespace platform::zip {
 
-class ArchiveFile {
+class ArchiveFile : public ByteSource {
 public:
     bool Open(const std::wstring& path);
-    uint64_t Size() const { return size_; }
+    uint64_t Size() const override { return size_; }
     // Reads exactly `count` bytes at `offset`; false when the file ends first or a read fails.
-    bool ReadAt(uint64_t offset, void* buffer, size_t count) const;
+    bool ReadAt(uint64_t offset, void* buffer, size_t count) const override;
 
 private:
     UniqueHandle file_;
