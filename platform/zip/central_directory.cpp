@@ -28,7 +28,7 @@ struct DirectoryPlace {
 
 // The end record is the last signature whose comment fits in the file; comments may hold
 // anything, the signature included.
-bool FindEndRecord(const ArchiveFile& archive, uint64_t& position, unsigned char (&record)[kEndSize]) {
+bool FindEndRecord(const ByteSource& archive, uint64_t& position, unsigned char (&record)[kEndSize]) {
     if (archive.Size() < kEndSize) return false;
     size_t tailSize = static_cast<size_t>(std::min<uint64_t>(archive.Size(), kEndSize + kMaxCommentSize));
     uint64_t tailStart = archive.Size() - tailSize;
@@ -45,7 +45,7 @@ bool FindEndRecord(const ArchiveFile& archive, uint64_t& position, unsigned char
     return false;
 }
 
-bool ReadZip64Place(const ArchiveFile& archive, uint64_t endPosition, DirectoryPlace& place) {
+bool ReadZip64Place(const ByteSource& archive, uint64_t endPosition, DirectoryPlace& place) {
     unsigned char locator[kZip64LocatorSize];
     unsigned char record[kZip64EndSize];
     if (endPosition < kZip64LocatorSize) return false;
@@ -64,7 +64,7 @@ bool ReadZip64Place(const ArchiveFile& archive, uint64_t endPosition, DirectoryP
     return true;
 }
 
-bool LocateDirectory(const ArchiveFile& archive, DirectoryPlace& place) {
+bool LocateDirectory(const ByteSource& archive, DirectoryPlace& place) {
     uint64_t endPosition = 0;
     unsigned char end[kEndSize];
     if (!FindEndRecord(archive, endPosition, end)) return false;
@@ -137,7 +137,7 @@ bool ParseEntry(const std::vector<unsigned char>& records, size_t& at, ZipEntry&
 
 }  // namespace
 
-bool ReadCentralDirectory(const ArchiveFile& archive, CentralDirectory& directory) {
+bool ReadCentralDirectory(const ByteSource& archive, CentralDirectory& directory) {
     DirectoryPlace place;
     if (!LocateDirectory(archive, place) || place.size > SIZE_MAX || place.entryCount > kMostEntries)
         return false;

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "archive_file.h"
+#include "byte_source.h"
 
 namespace platform::zip {
 
@@ -32,6 +32,6 @@ struct CentralDirectory {
 
 // False when the archive has no readable central directory, spans several disks, lists more than
 // kMostEntries entries, or an entry record is malformed.
-bool ReadCentralDirectory(const ArchiveFile& archive, CentralDirectory& directory);
+bool ReadCentralDirectory(const ByteSource& archive, CentralDirectory& directory);
 
 }  // namespace platform::zip

@@ -11,7 +11,7 @@ namespace {
 constexpr uint32_t kLocalHeaderSignature = 0x04034b50;
 constexpr size_t kLocalHeaderSize = 30;
 
-bool LocateData(const ArchiveFile& archive, const CentralDirectory& directory, const ZipEntry& entry,
+bool LocateData(const ByteSource& archive, const CentralDirectory& directory, const ZipEntry& entry,
                 uint64_t& dataOffset) {
     unsigned char header[kLocalHeaderSize];
     if (entry.localHeaderOffset > directory.offset ||
@@ -25,7 +25,7 @@ bool LocateData(const ArchiveFile& archive, const CentralDirectory& directory, c
 
 }  // namespace
 
-bool LayOutEntries(const ArchiveFile& archive, const CentralDirectory& directory,
+bool LayOutEntries(const ByteSource& archive, const CentralDirectory& directory,
                    std::vector<uint64_t>& dataOffsets) {
     dataOffsets.clear();
     std::vector<std::pair<uint64_t, uint64_t>> spans;  // [local header, end of data)

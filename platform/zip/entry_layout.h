@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "archive_file.h"
+#include "byte_source.h"
 #include "central_directory.h"
 
 namespace platform::zip {
@@ -13,7 +13,7 @@ namespace platform::zip {
 // The offset of each entry's data, in directory order, read from the local headers. False when a
 // local header is damaged, data would run into the central directory, or two entries' records
 // (local header and data) share any byte.
-bool LayOutEntries(const ArchiveFile& archive, const CentralDirectory& directory,
+bool LayOutEntries(const ByteSource& archive, const CentralDirectory& directory,
                    std::vector<uint64_t>& dataOffsets);
 
 }  // namespace platform::zip

@@ -1,15 +1,28 @@
 #include "entry_name.h"
 
-#include <windows.h>
-
 #include <algorithm>
+#include <cstdint>
 #include <cwctype>
 #include <string_view>
 
 namespace platform::zip {
 namespace {
 
-constexpr UINT kLegacyNameCodePage = 936;
+struct Utf8Form {
+    size_t length;      // bytes of the sequence
+    uint8_t leadBits;   // the code point's bits in the lead byte
+    uint32_t least;     // below this the form is overlong
+};
+
+const Utf8Form* FormOf(unsigned char lead) {
+    static const Utf8Form kSingle{1, 0x7F, 0}, kDouble{2, 0x1F, 0x80}, kTriple{3, 0x0F, 0x800},
+        kQuadruple{4, 0x07, 0x10000};
+    if (lead < 0x80) return &kSingle;
+    if ((lead & 0xE0) == 0xC0) return &kDouble;
+    if ((lead & 0xF0) == 0xE0) return &kTriple;
+    if ((lead & 0xF8) == 0xF0) return &kQuadruple;
+    return nullptr;  // a continuation byte, or a lead of the five- and six-byte forms
+}
 
 bool IsReservedDeviceName(const std::wstring& component) {
     // Windows applies the device name to the part before the first dot, trailing spaces ignored.
@@ -38,15 +51,29 @@ bool IsSafeComponent(const std::wstring& component) {
 
 }  // namespace
 
-bool DecodeEntryName(const ZipEntry& entry, std::wstring& name) {
+bool DecodeUtf8Name(const std::string& raw, std::wstring& name) {
     name.clear();
-    if (entry.rawName.empty()) return false;
-    UINT codePage = entry.NameIsUtf8() ? CP_UTF8 : kLegacyNameCodePage;
-    int size = static_cast<int>(entry.rawName.size());
-    int n = MultiByteToWideChar(codePage, MB_ERR_INVALID_CHARS, entry.rawName.data(), size, nullptr, 0);
-    if (n <= 0) return false;
-    name.resize(static_cast<size_t>(n));
-    return MultiByteToWideChar(codePage, MB_ERR_INVALID_CHARS, entry.rawName.data(), size, name.data(), n) == n;
+    for (size_t at = 0; at < raw.size();) {
+        const unsigned char lead = static_cast<unsigned char>(raw[at]);
+        const Utf8Form* form = FormOf(lead);
+        if (!form || form->length > raw.size() - at) return false;
+        uint32_t code = lead & form->leadBits;
+        for (size_t i = 1; i < form->length; ++i) {
+            const unsigned char next = static_cast<unsigned char>(raw[at + i]);
+            if ((next & 0xC0) != 0x80) return false;
+            code = code << 6 | (next & 0x3F);
+        }
+        if (code < form->least || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return false;
+        if (code < 0x10000) {
+            name += static_cast<wchar_t>(code);
+        } else {
+            code -= 0x10000;
+            name += static_cast<wchar_t>(0xD800 + (code >> 10));
+            name += static_cast<wchar_t>(0xDC00 + (code & 0x3FF));
+        }
+        at += form->length;
+    }
+    return true;
 }
 
 bool SafeRelativePath(const std::wstring& name, EntryPath& path) {
