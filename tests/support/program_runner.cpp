@@ -1,6 +1,7 @@
 #include "tests/support/program_runner.h"
 
 #include <shellapi.h>
+#include <tlhelp32.h>
 
 #include <functional>
 #include <stdexcept>
@@ -53,6 +54,34 @@ HWND WaitFor(DWORD timeoutMs, const std::function<HWND()>& find, DWORD pollMs = 
     }
 }
 
+std::wstring ImagePathOf(DWORD pid) {
+    HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, pid);
+    if (!process) return {};
+    wchar_t path[MAX_PATH * 2] = {};
+    DWORD size = MAX_PATH * 2;
+    bool known = QueryFullProcessImageNameW(process, 0, path, &size);
+    CloseHandle(process);
+    return known ? path : L"";
+}
+
+// Whether a process runs from the program file `path`; one of the same name whose path
+// cannot be read counts, so that a check for "not started" never passes by mistake.
+bool RunsFrom(const std::wstring& path) {
+    std::wstring name = path.substr(path.find_last_of(L'\\') + 1);
+    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+    if (snapshot == INVALID_HANDLE_VALUE) return true;
+    PROCESSENTRY32W entry{};
+    entry.dwSize = sizeof entry;
+    bool found = false;
+    for (BOOL more = Process32FirstW(snapshot, &entry); more && !found; more = Process32NextW(snapshot, &entry)) {
+        if (_wcsicmp(entry.szExeFile, name.c_str()) != 0) continue;
+        std::wstring image = ImagePathOf(entry.th32ProcessID);
+        found = image.empty() || _wcsicmp(image.c_str(), path.c_str()) == 0;
+    }
+    CloseHandle(snapshot);
+    return found;
+}
+
 }  // namespace
 
 HWND FindTopLevel(DWORD pid, const wchar_t* windowClass, const wchar_t* title, HWND except) {
@@ -88,6 +117,11 @@ void ProgramFolder::AddStandIn(const std::wstring& asName) { AddBuiltProgram(L"s
 
 bool ProgramFolder::Started(const std::wstring& standInName) const {
     return Exists(standInName + L".started");
+}
+
+bool ProgramFolder::EverStarted(const std::wstring& standInName) const {
+    // In this order: a stand-in that has ended by the first look recorded its start before.
+    return RunsFrom(File(standInName)) || Started(standInName);
 }
 
 void ProgramFolder::WriteFile(const std::wstring& name, const std::string& bytes) const {

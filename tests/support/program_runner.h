@@ -19,6 +19,9 @@ public:
     // Puts the stand-in program in under a name: when started it records its start (see Started).
     void AddStandIn(const std::wstring& asName);
     bool Started(const std::wstring& standInName) const;
+    // Started or running now: unlike Started, sure at once for a start that has already
+    // happened, without waiting for the stand-in to record it.
+    bool EverStarted(const std::wstring& standInName) const;
     void WriteFile(const std::wstring& name, const std::string& bytes) const;
     std::string ReadFile(const std::wstring& name) const;
     bool Exists(const std::wstring& name) const;

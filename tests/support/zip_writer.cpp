@@ -81,54 +81,53 @@ void PutEndRecords(std::string& out, size_t count, uint64_t directoryOffset, boo
     Put16(out, 0);
 }
 
-}  // namespace
-
-std::string RawDeflate(const std::string& content) {
+// Raw deflate of `content` as a stream of its own. Ended by Z_FULL_FLUSH instead of Z_FINISH, it
+// stops at a byte boundary without a last block, and refers to nothing before its start, so that
+// other such streams may follow it.
+std::string Deflate(const std::string& content, int level, int flush) {
     z_stream z{};
-    if (deflateInit2(&z, 6, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+    if (deflateInit2(&z, level, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK)
         throw std::runtime_error("deflateInit2");
-    std::string out(deflateBound(&z, static_cast<uLong>(content.size())), '\0');
+    std::string out(deflateBound(&z, static_cast<uLong>(content.size())) + 16, '\0');  // and the flush's mark
     z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(content.data()));
     z.avail_in = static_cast<uInt>(content.size());
     z.next_out = reinterpret_cast<Bytef*>(out.data());
     z.avail_out = static_cast<uInt>(out.size());
-    int status = deflate(&z, Z_FINISH);
+    int status = deflate(&z, flush);
+    bool whole = flush == Z_FINISH ? status == Z_STREAM_END : status == Z_OK && z.avail_out > 0;
     out.resize(z.total_out);
     deflateEnd(&z);
-    if (status != Z_STREAM_END) throw std::runtime_error("deflate");
+    if (!whole) throw std::runtime_error("deflate");
     return out;
 }
 
+uLong Crc32(const std::string& bytes) {
+    return crc32(0, reinterpret_cast<const Bytef*>(bytes.data()), static_cast<uInt>(bytes.size()));
+}
+
+}  // namespace
+
+std::string RawDeflate(const std::string& content) { return Deflate(content, 6, Z_FINISH); }
+
 ZipTestEntry ZeroFilledEntry(const std::string& name, uint64_t size) {
-    z_stream z{};
-    if (deflateInit2(&z, 1, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK)
-        throw std::runtime_error("deflateInit2");
-    const std::string zeros(1 << 20, '\0');
-    std::string out;
-    char buffer[65536];
+    // Every mebibyte is a stream of its own, so one encoding (and one CRC) serves for them all.
+    const std::string mebibyte(1 << 20, '\0');
+    const std::string encoded = Deflate(mebibyte, 9, Z_FULL_FLUSH);
+    const uLong mebibyteCrc = Crc32(mebibyte);
+    const std::string rest(static_cast<size_t>(size % mebibyte.size()), '\0');
+    std::string data;
     uLong crc = 0;
-    for (uint64_t left = size;;) {
-        size_t chunk = left < zeros.size() ? static_cast<size_t>(left) : zeros.size();
-        crc = crc32(crc, reinterpret_cast<const Bytef*>(zeros.data()), static_cast<uInt>(chunk));
-        left -= chunk;
-        z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(zeros.data()));
-        z.avail_in = static_cast<uInt>(chunk);
-        int flush = left == 0 ? Z_FINISH : Z_NO_FLUSH;
-        int status;
-        do {
-            z.next_out = reinterpret_cast<Bytef*>(buffer);
-            z.avail_out = sizeof buffer;
-            status = deflate(&z, flush);
-            out.append(buffer, sizeof buffer - z.avail_out);
-        } while (z.avail_out == 0 || (flush == Z_FINISH && status != Z_STREAM_END));
-        if (left == 0) break;
+    for (uint64_t i = 0; i < size / mebibyte.size(); ++i) {
+        data += encoded;
+        crc = crc32_combine(crc, mebibyteCrc, static_cast<z_off_t>(mebibyte.size()));
     }
-    deflateEnd(&z);
+    data += Deflate(rest, 9, Z_FINISH);
+    crc = crc32_combine(crc, Crc32(rest), static_cast<z_off_t>(rest.size()));
     ZipTestEntry entry;
     entry.name = name;
     entry.crc = static_cast<uint32_t>(crc);
     entry.size = size;
-    entry.data = std::move(out);
+    entry.data = std::move(data);
     return entry;
 }
 
