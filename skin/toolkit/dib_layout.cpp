@@ -1,9 +1,11 @@
 #include "skin/toolkit/dib_layout.h"
 
-#include <windows.h>
-
 namespace skin {
 namespace {
+
+// Compression values of the info header (BI_RGB, BI_BITFIELDS).
+constexpr uint32_t kUncompressed = 0;
+constexpr uint32_t kBitFields = 3;
 
 bool IsKnownDepth(uint16_t bits) {
     return bits == 1 || bits == 4 || bits == 8 || bits == 16 || bits == 24 || bits == 32;
@@ -19,7 +21,7 @@ bool ReadDibLayout(ByteSpan header, DibLayout& layout) {
     int32_t width = 0, height = 0;
     uint16_t planes = 0;
     uint32_t compression = 0, colorsUsed = 0;
-    if (!ReadU32(header, 0, layout.headerSize) || layout.headerSize < sizeof(BITMAPINFOHEADER) ||
+    if (!ReadU32(header, 0, layout.headerSize) || layout.headerSize < kInfoHeaderBytes ||
         !header.Holds(0, layout.headerSize))
         return false;
     ReadI32(header, 4, width);
@@ -31,16 +33,16 @@ bool ReadDibLayout(ByteSpan header, DibLayout& layout) {
     if (width <= 0 || height == 0 || height == INT32_MIN || planes != 1 ||
         !IsKnownDepth(layout.bitsPerPixel))
         return false;
-    const bool bitfields = compression == BI_BITFIELDS &&
+    const bool bitfields = compression == kBitFields &&
                            (layout.bitsPerPixel == 16 || layout.bitsPerPixel == 32);
-    if (compression != BI_RGB && !bitfields) return false;
+    if (compression != kUncompressed && !bitfields) return false;
 
     // As many entries as the most generous reader takes: the stated count up to 256, else
     // the full palette of the depth.
     const uint32_t colors = colorsUsed != 0 ? (colorsUsed < 256 ? colorsUsed : 256)
                             : layout.bitsPerPixel <= 8 ? 1u << layout.bitsPerPixel
                                                        : 0;
-    const bool masksFollowHeader = bitfields && layout.headerSize == sizeof(BITMAPINFOHEADER);
+    const bool masksFollowHeader = bitfields && layout.headerSize == kInfoHeaderBytes;
     layout.colorTableBytes = 4ull * colors + (masksFollowHeader ? 12 : 0);
     layout.width = static_cast<uint64_t>(width);
     layout.rowBytes = DibRowBytes(layout.width, layout.bitsPerPixel);

@@ -6,6 +6,8 @@
 
 namespace skin {
 
+constexpr uint32_t kInfoHeaderBytes = 40;  // BITMAPINFOHEADER, the smallest header read
+
 struct DibLayout {
     uint32_t headerSize = 0;
     uint64_t width = 0;  // pixels
