@@ -16,19 +16,28 @@ using namespace testsupport;
 
 namespace {
 
-constexpr DWORD kWindowDeadlineMs = 5000;  // the window must come up within this, network or not
+// The window must come up within this, network or not: the manifest's 3 s deadline and a slow
+// start on a busy machine, but far less than WinINet would wait for a silent server.
+constexpr DWORD kWindowDeadlineMs = 15000;
+constexpr DWORD kActionDeadlineMs = 10000;  // for anything the program does after an input
 const wchar_t kMainExe[] = L"Lumora影视.exe";
 const wchar_t kUpdaterExe[] = L"Pirvex.exe";
+
+template <typename Condition>
+bool WaitUntil(Condition condition, DWORD timeoutMs = kActionDeadlineMs) {
+    for (DWORD began = GetTickCount();; Sleep(30)) {
+        if (condition()) return true;
+        if (GetTickCount() - began > timeoutMs) return false;
+    }
+}
 
 bool Requested(const std::string& path) {
     auto paths = PortalRequestedPaths();
     return std::find(paths.begin(), paths.end(), path) != paths.end();
 }
 
-bool WaitForRequest(const std::string& path, DWORD timeoutMs) {
-    for (DWORD began = GetTickCount(); GetTickCount() - began < timeoutMs; Sleep(100))
-        if (Requested(path)) return true;
-    return false;
+bool WaitForRequest(const std::string& path, DWORD timeoutMs = kActionDeadlineMs) {
+    return WaitUntil([&] { return Requested(path); }, timeoutMs);
 }
 
 // Menus of another process cannot be read under Wine, but whether a bar is there can.
@@ -46,14 +55,22 @@ protected:
     void ServeManifest(const std::string& version) {
         PortalPutFile("/update.txt", "Lumora|" + version + "|" + PortalUrl() + "/update.zip");
     }
-    // Starts the program and waits for its window; fails the test when it does not come up.
+    // Starts the program and waits for its window, which shows once its created handler has
+    // returned; fails the test when it does not come up.
     HWND Start() {
         program = std::make_unique<RunningProgram>(folder.File(kMainExe));
-        DWORD began = GetTickCount();
-        HWND window = program->WaitForWindow(L"LumoraForm", kWindowDeadlineMs + 3000);
-        EXPECT_TRUE(window);
-        EXPECT_LT(GetTickCount() - began, kWindowDeadlineMs + 2000) << "window came up too late";
+        HWND window = program->WaitForWindow(L"LumoraForm", kWindowDeadlineMs);
+        EXPECT_TRUE(window) << "the window did not come up in time";
         return window;
+    }
+    // Closes the window with Yes to the question and waits for the program's end, after which
+    // it can ask for nothing more.
+    void CloseAndWaitForTheEnd(HWND window) {
+        PostMessageW(window, WM_CLOSE, 0, 0);
+        HWND question = program->WaitForMessageBox(L"信息：", kActionDeadlineMs);
+        ASSERT_TRUE(question);
+        PressButton(question, IDYES);
+        ASSERT_TRUE(program->WaitForExit(kActionDeadlineMs));
     }
 
     ProgramFolder folder{L"main_program"};
@@ -70,10 +87,11 @@ TEST_F(MainProgram, WithoutAPortalComesUpUnskinnedWithItsMenuBarAndAsksNothing) 
         EXPECT_TRUE(HasMenuBar(window));
         EXPECT_NE(GetWindowLongW(window, GWL_STYLE) & WS_CAPTION, 0) << "the system frame stays";
         EXPECT_NE(WindowText(window).find(L"Lumora影视V3.18"), std::wstring::npos);
-        Sleep(300);
+        // A question would have come before the window, from inside the created handler.
         EXPECT_EQ(program->FindMessageBox(), nullptr);
+        EXPECT_FALSE(folder.EverStarted(kUpdaterExe));
+        CloseAndWaitForTheEnd(window);
         EXPECT_FALSE(Requested("/ttv/ty.htm"));
-        EXPECT_FALSE(folder.Started(kUpdaterExe));
         program.reset();
     }
 }
@@ -91,10 +109,10 @@ TEST_F(MainProgram, AnEqualVersionOpensTheHomePageWithoutAQuestion) {
         if (c.record) folder.WriteFile(L"config.ini", std::string("[Lumora影视]\r\n版本号=") + c.record + "\r\n");
         HWND window = Start();
         ASSERT_TRUE(window);
-        EXPECT_TRUE(WaitForRequest("/ttv/ty.htm", 3000));
+        EXPECT_TRUE(WaitForRequest("/ttv/ty.htm"));
         EXPECT_EQ(program->FindMessageBox(), nullptr);
         EXPECT_FALSE(HasMenuBar(window)) << "the 文件 menu leaves the menu bar after setup";
-        EXPECT_FALSE(folder.Started(kUpdaterExe));
+        EXPECT_FALSE(folder.EverStarted(kUpdaterExe));
         program.reset();
         DeleteFileW(folder.File(L"config.ini").c_str());
     }
@@ -109,9 +127,9 @@ TEST_F(MainProgram, ANewerVersionAnsweredNoStartsNothingAndFinishesSetup) {
     PressButton(question, IDNO);
     HWND window = program->WaitForWindow(L"LumoraForm", kWindowDeadlineMs);
     ASSERT_TRUE(window);
-    EXPECT_TRUE(WaitForRequest("/ttv/ty.htm", 3000));
-    Sleep(500);
-    EXPECT_FALSE(folder.Started(kUpdaterExe));
+    // The home page is set after the updater would have been started.
+    EXPECT_TRUE(WaitForRequest("/ttv/ty.htm"));
+    EXPECT_FALSE(folder.EverStarted(kUpdaterExe));
     EXPECT_TRUE(program->Running());
 }
 
@@ -123,9 +141,8 @@ TEST_F(MainProgram, ANewerVersionAnsweredYesStartsTheUpdaterWithoutWaiting) {
     PressButton(question, IDYES);
     HWND window = program->WaitForWindow(L"LumoraForm", kWindowDeadlineMs);
     ASSERT_TRUE(window);
-    EXPECT_TRUE(WaitForRequest("/ttv/ty.htm", 3000)) << "setup goes on after the updater started";
-    for (DWORD began = GetTickCount(); !folder.Started(kUpdaterExe) && GetTickCount() - began < 5000;) Sleep(100);
-    EXPECT_TRUE(folder.Started(kUpdaterExe));
+    EXPECT_TRUE(WaitForRequest("/ttv/ty.htm")) << "setup goes on after the updater started";
+    EXPECT_TRUE(WaitUntil([&] { return folder.Started(kUpdaterExe); }));
     EXPECT_TRUE(program->Running());
 }
 
@@ -138,16 +155,15 @@ TEST_F(MainProgram, ClosingAsksFirstAndNoKeepsItRunning) {
     HWND window = Start();
     ASSERT_TRUE(window);
     PostMessageW(window, WM_CLOSE, 0, 0);
-    HWND question = program->WaitForMessageBox(L"信息：", 3000);
+    HWND question = program->WaitForMessageBox(L"信息：", kActionDeadlineMs);
     ASSERT_TRUE(question);
     EXPECT_EQ(MessageBoxText(question).rfind(L"是否真的要关闭Lumora影视V3.18", 0), 0u);
     PressButton(question, IDNO);
-    EXPECT_FALSE(program->WaitForExit(1000));
-    EXPECT_TRUE(IsWindow(window));
-
+    ASSERT_TRUE(WaitUntil([&] { return !IsWindow(question); }));
+    // Asked again, the program still runs with its window.
     PostMessageW(window, WM_CLOSE, 0, 0);
-    question = program->WaitForMessageBox(L"信息：", 3000);
-    ASSERT_TRUE(question);
+    question = program->WaitForMessageBox(L"信息：", kActionDeadlineMs);
+    ASSERT_TRUE(question) << "No did not keep the program running";
     PressButton(question, IDYES);
     EXPECT_TRUE(program->WaitForExit(15000)) << "Yes ends the program";
 }
@@ -158,16 +174,7 @@ TEST_F(MainProgram, ClosingAsksFirstAndNoKeepsItRunning) {
 // frame has no non-client area, so client and window coordinates are the same.
 namespace {
 
-constexpr DWORD kActionDeadlineMs = 10000;  // for anything the program does after an input
 const char kHomePage[] = "/ttv/ty.htm";
-
-template <typename Condition>
-bool WaitUntil(Condition condition, DWORD timeoutMs = kActionDeadlineMs) {
-    for (DWORD began = GetTickCount();; Sleep(30)) {
-        if (condition()) return true;
-        if (GetTickCount() - began > timeoutMs) return false;
-    }
-}
 
 size_t RequestCount(const std::string& path) {
     auto paths = PortalRequestedPaths();

@@ -14,6 +14,7 @@
 
 #include "lumora_settings.h"
 #include "platform/files.h"
+#include "platform/handles.h"
 #include "platform/ini.h"
 #include "platform/text.h"
 #include "tests/support/portal_client.h"
@@ -24,7 +25,8 @@ using namespace testsupport;
 
 namespace {
 
-constexpr DWORD kRunDeadlineMs = 30000;
+constexpr DWORD kRunDeadlineMs = 30000;   // for a whole download and extraction
+constexpr DWORD kStepDeadlineMs = 15000;  // for one step of a program: a start, an answer, an end
 const wchar_t kUpdaterExe[] = L"Pirvex.exe";
 const wchar_t kMainExe[] = L"Lumora影视.exe";
 const wchar_t kPackageFile[] = L"Lumora影视升级程序.exe";
@@ -128,7 +130,7 @@ private:
     // -1 when the window's thread does not answer: it is busy with something else.
     static int BarPosition(HWND bar) {
         DWORD_PTR position = 0;
-        if (!SendMessageTimeoutW(bar, PBM_GETPOS, 0, 0, SMTO_ABORTIFHUNG, 1000, &position)) return -1;
+        if (!SendMessageTimeoutW(bar, PBM_GETPOS, 0, 0, SMTO_ABORTIFHUNG, 5000, &position)) return -1;
         return static_cast<int>(position);
     }
 
@@ -173,29 +175,38 @@ protected:
         PortalPutFile(kPackageUrlPath, package);
         PortalPutFile("/update.txt", std::string("Lumora|3.20|") + PortalUrl() + kPackageUrlPath);
     }
-    // Starts the updater and waits for its window.
-    UpdaterView Start() {
+    // Starts the updater, noting the version record it found.
+    void Launch() {
+        recordAtStart = VersionRecord(*folder);
         program = std::make_unique<RunningProgram>(folder->File(kUpdaterExe));
-        window = program->WaitForWindow(L"LumoraForm", 15000);
+    }
+    // Starts the updater and waits for its window, which shows once its start handler returned.
+    UpdaterView Start() {
+        Launch();
+        window = program->WaitForWindow(L"LumoraForm", kStepDeadlineMs);
         EXPECT_TRUE(window) << "the updater window did not come up";
         return UpdaterView(window);
     }
     HWND WaitForBox() const { return program->WaitForMessageBox(kBoxTitle, kRunDeadlineMs); }
     bool NewProgramStarted() const {
-        return WaitUntil(5000, [&] { return folder->Started(kNewProgram); });
+        return WaitUntil(kStepDeadlineMs, [&] { return folder->Started(kNewProgram); });
     }
-    // The updater stopped where it was: still open, no message, nothing installed or started.
-    void ExpectStuck() const {
-        EXPECT_TRUE(program->Running());
-        EXPECT_TRUE(IsWindowVisible(window));
+    // The updater stopped where it was: open and saying nothing. Closed, it ends; having ended it
+    // can do nothing more, so what it did not start or record by then it never did.
+    void CloseWhileStuck() const {
+        EXPECT_TRUE(IsWindowVisible(window)) << "the window stays open";
         EXPECT_EQ(program->FindMessageBox(), nullptr);
-        EXPECT_FALSE(folder->Started(kNewProgram));
-        EXPECT_FALSE(folder->Exists(L"config.ini"));
+        PostMessageW(window, WM_CLOSE, 0, 0);
+        ASSERT_TRUE(program->WaitForExit(kStepDeadlineMs)) << "the updater must end when its window closes";
+        EXPECT_EQ(program->ExitCode(), 0u);
+        EXPECT_FALSE(folder->EverStarted(kNewProgram));
+        EXPECT_EQ(VersionRecord(*folder), recordAtStart);
     }
 
     std::unique_ptr<ProgramFolder> folder;
     std::unique_ptr<RunningProgram> program;
     HWND window = nullptr;
+    std::string recordAtStart;
     static bool rootsTrusted_;
 };
 
@@ -213,11 +224,11 @@ TEST_F(Updater, ACompleteRunInstallsRecordsTheVersionStartsTheNewProgramAndClose
     EXPECT_EQ(view.ExtractionBar(), 100);
     EXPECT_TRUE(folder->Exists(kPackageFile));
     EXPECT_FALSE(folder->Exists(L"config.ini"));
-    EXPECT_FALSE(folder->Started(kNewProgram));
+    EXPECT_FALSE(folder->EverStarted(kNewProgram));
     EXPECT_EQ(RequestCount(kPackageUrlPath), 5) << "five connections, one range each";
 
     PressButton(box, IDOK);
-    ASSERT_TRUE(program->WaitForExit(10000)) << "the updater must close after the answer";
+    ASSERT_TRUE(program->WaitForExit(kStepDeadlineMs)) << "the updater must close after the answer";
     EXPECT_EQ(program->ExitCode(), 0u);
     EXPECT_FALSE(folder->Exists(kPackageFile));
     EXPECT_EQ(VersionRecord(*folder), "3.20");
@@ -229,14 +240,15 @@ TEST_F(Updater, ACompleteRunInstallsRecordsTheVersionStartsTheNewProgramAndClose
 
 TEST_F(Updater, ShowsTheDownloadAsItArrives) {
     ServeUpdate(Package(Sample("signed-right.exe")));
-    PortalKnobs(R"({"path":"/pkg/update.zip","throttle":40000})");
+    // Paced to last seconds, so the readouts are seen on the way however busy the machine.
+    PortalKnobs(R"({"path":"/pkg/update.zip","throttle":20000})");
     UpdaterView view = Start();
     ASSERT_TRUE(window);
     EXPECT_EQ(view.PercentSign(), L"%");
     EXPECT_EQ(view.ExtractionCaption(), L"解压进度");
     const std::wregex speed(L"下载速度([0-9]+)kb/秒");
     bool sawPart = false, sawSpeed = false;
-    while (!program->FindMessageBox() && program->Running()) {
+    WaitUntil(kRunDeadlineMs, [&] {
         std::wstring percent = view.Percent();
         int bar = view.DownloadBar();
         if (!percent.empty() && percent != L"0" && percent != L"100") {
@@ -247,54 +259,41 @@ TEST_F(Updater, ShowsTheDownloadAsItArrives) {
         std::wsmatch match;
         std::wstring text = view.Speed();
         if (std::regex_match(text, match, speed) && std::stoi(match[1]) > 0) sawSpeed = true;
-        Sleep(20);
-    }
+        return (sawPart && sawSpeed) || program->FindMessageBox() || !program->Running();
+    });
     EXPECT_TRUE(sawPart) << "no percentage between 0 and 100 was shown";
     EXPECT_TRUE(sawSpeed) << "no speed was shown";
     ASSERT_TRUE(WaitForBox());
     EXPECT_EQ(view.Percent(), L"100");
 }
 
-TEST_F(Updater, ExtractsOffTheWindowsThreadWhileItsBarMoves) {
-    // The large entry comes last: while it is not in place, the extraction is under way.
-    ServeUpdate(Package(Sample("signed-right.exe"), {ZeroFilledEntry("data/zeros.bin", 1ull << 30)}));
-    UpdaterView view = Start();
-    ASSERT_TRUE(window);
-    ASSERT_TRUE(WaitUntil(kRunDeadlineMs, [&] { return folder->Exists(L"update"); }));
-    // A window busy extracting would answer only once the last entry is in place.
-    EXPECT_TRUE(WaitUntil(kRunDeadlineMs, [&] {
-        int position = view.ExtractionBar();
-        return position > 0 && position < 100 && !folder->Exists(L"update\\data\\zeros.bin");
-    })) << "the window never answered with its bar between 0 and 100 during the extraction";
-    // The rest of the extraction proves nothing more here.
-    PostMessageW(window, WM_CLOSE, 0, 0);
-    ASSERT_TRUE(program->WaitForExit(10000));
-}
-
 TEST_F(Updater, EndsARunningMainProgramBeforeFetchingTheManifest) {
     folder->AddStandIn(kMainExe);
     RunningProgram mainProgram(folder->File(kMainExe), L"--stay");
-    ASSERT_TRUE(WaitUntil(5000, [&] { return folder->Started(kMainExe); }));
+    ASSERT_TRUE(WaitUntil(kStepDeadlineMs, [&] { return folder->Started(kMainExe); }));
+    // Seen by its process as well, which the checks that nothing was started rely on.
+    ASSERT_TRUE(DeleteFileW(folder->File(std::wstring(kMainExe) + L".started").c_str()));
+    ASSERT_TRUE(folder->EverStarted(kMainExe));
     // The manifest is held back a while, so its request can be seen before the answer.
     PortalKnobs(R"({"path":"/update.txt","delay":2,"body":""})");
-    program = std::make_unique<RunningProgram>(folder->File(kUpdaterExe));
-    ASSERT_TRUE(WaitUntil(10000, [] { return RequestCount("/update.txt") > 0; }));
+    Launch();
+    ASSERT_TRUE(WaitUntil(kStepDeadlineMs, [] { return RequestCount("/update.txt") > 0; }));
     EXPECT_FALSE(mainProgram.Running()) << "still running when the manifest was asked for";
     EXPECT_EQ(mainProgram.ExitCode(), 0u);
-    window = program->WaitForWindow(L"LumoraForm", 10000);
+    window = program->WaitForWindow(L"LumoraForm", kStepDeadlineMs);
     ASSERT_TRUE(window);
-    ExpectStuck();
+    CloseWhileStuck();
 }
 
 TEST_F(Updater, EndsARunningMainProgramAlsoWithoutAPortal) {
     folder->AddStandIn(kMainExe);
     RunningProgram mainProgram(folder->File(kMainExe), L"--stay");
-    ASSERT_TRUE(WaitUntil(5000, [&] { return folder->Started(kMainExe); }));
+    ASSERT_TRUE(WaitUntil(kStepDeadlineMs, [&] { return folder->Started(kMainExe); }));
     PortalKnobs(R"({"refuse":true})");
     Start();
     ASSERT_TRUE(window);
-    EXPECT_TRUE(mainProgram.WaitForExit(1000));
-    ExpectStuck();
+    EXPECT_TRUE(mainProgram.WaitForExit(kStepDeadlineMs));
+    CloseWhileStuck();
 }
 
 TEST_F(Updater, WithoutAManifestThatNamesAPackageStaysAsDesignedAndSaysNothing) {
@@ -320,8 +319,7 @@ TEST_F(Updater, WithoutAManifestThatNamesAPackageStaysAsDesignedAndSaysNothing) 
         EXPECT_EQ(view.ExtractionCaption(), L"解压进度");
         EXPECT_EQ(view.DownloadBar(), 0);
         EXPECT_EQ(view.ExtractionBar(), 0);
-        Sleep(500);
-        ExpectStuck();
+        CloseWhileStuck();
         EXPECT_FALSE(folder->Exists(kPackageFile));
         EXPECT_FALSE(folder->Exists(L"update"));
         EXPECT_EQ(RequestCount(kPackageUrlPath), 0);
@@ -338,7 +336,7 @@ TEST_F(Updater, DeletesALeftoverPackageBeforeTheDownload) {
     EXPECT_EQ(MessageBoxText(box), L"更新包下载完成!");
     EXPECT_FALSE(folder->Exists(L"Lumora影视升级程序(1).exe")) << "saved beside the leftover";
     PressButton(box, IDOK);
-    ASSERT_TRUE(program->WaitForExit(10000));
+    ASSERT_TRUE(program->WaitForExit(kStepDeadlineMs));
     EXPECT_FALSE(folder->Exists(kPackageFile));
     EXPECT_EQ(VersionRecord(*folder), "3.20");
 }
@@ -346,16 +344,16 @@ TEST_F(Updater, DeletesALeftoverPackageBeforeTheDownload) {
 TEST_F(Updater, ALeftoverPackageThatCannotBeDeletedStopsTheUpdate) {
     std::string stale = Package(Sample("signed-right.exe"));
     folder->WriteFile(kPackageFile, stale);
-    // Held open without delete sharing, as a program still reading it would.
-    HANDLE held = CreateFileW(folder->File(kPackageFile).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
-                              OPEN_EXISTING, 0, nullptr);
-    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    // Held open without delete sharing, as a program still reading it would, until the updater
+    // has ended.
+    platform::UniqueHandle held(CreateFileW(folder->File(kPackageFile).c_str(), GENERIC_READ, FILE_SHARE_READ,
+                                            nullptr, OPEN_EXISTING, 0, nullptr));
+    ASSERT_TRUE(held);
     ServeUpdate(Package(Sample("signed-right.exe")));
     Start();
     ASSERT_TRUE(window);
-    Sleep(1000);
-    CloseHandle(held);
-    ExpectStuck();
+    CloseWhileStuck();
+    held.reset();
     EXPECT_EQ(RequestCount(kPackageUrlPath), 0);
     EXPECT_TRUE(folder->ReadFile(kPackageFile) == stale) << "the leftover changed";
     EXPECT_FALSE(folder->Exists(L"update"));
@@ -365,11 +363,11 @@ TEST_F(Updater, AMissingPackageLeavesTheWindowOpenWithAnEmptyPercentLabel) {
     PortalPutFile("/update.txt", "Lumora|3.20|" + PortalUrl() + "/pkg/missing.zip");
     UpdaterView view = Start();
     ASSERT_TRUE(window);
-    ASSERT_TRUE(WaitUntil(10000, [] { return RequestCount("/pkg/missing.zip") > 0; }));
-    Sleep(1000);
-    ExpectStuck();
+    // The task ends with the answer to its first request.
+    ASSERT_TRUE(AnswersEnded("/pkg/missing.zip"));
     EXPECT_EQ(view.Percent(), L"");
     EXPECT_EQ(view.DownloadBar(), 0);
+    CloseWhileStuck();
     EXPECT_FALSE(folder->Exists(kPackageFile));
     EXPECT_FALSE(folder->Exists(L"update"));
 }
@@ -383,10 +381,11 @@ TEST_F(Updater, AnIncompleteTransferLeavesThePartialFileAndGoesNoFurther) {
                 std::to_string(half) + "}");
     Start();
     ASSERT_TRUE(window);
-    ASSERT_TRUE(WaitUntil(10000, [&] { return platform::FileSize(platform::AnsiFromWide(folder->File(kPackageFile))) ==
+    ASSERT_TRUE(WaitUntil(kStepDeadlineMs, [&] { return platform::FileSize(platform::AnsiFromWide(folder->File(kPackageFile))) ==
                                              static_cast<int64_t>(half); }));
-    Sleep(1500);
-    ExpectStuck();
+    // With the answer's end the task ends, and the extraction of what came is tried.
+    ASSERT_TRUE(AnswersEnded(kPackageUrlPath));
+    CloseWhileStuck();
     EXPECT_TRUE(folder->ReadFile(kPackageFile) == package.substr(0, half)) << "not the partial package";
     EXPECT_FALSE(folder->Exists(kNewProgram));
 }
@@ -398,11 +397,11 @@ TEST_F(Updater, ATransferThatFailsForGoodRemovesThePackageFile) {
     PortalKnobs(R"({"path":"/pkg/update.zip","ranges":false,"cut_after":)" + std::to_string(package.size() / 2) + "}");
     Start();
     ASSERT_TRUE(window);
-    ASSERT_TRUE(WaitUntil(10000, [] { return RequestCount(kPackageUrlPath) >= 2; }));
+    ASSERT_TRUE(WaitUntil(kStepDeadlineMs, [] { return RequestCount(kPackageUrlPath) >= 2; }));
     EXPECT_TRUE(folder->Exists(kPackageFile)) << "made at full length with the first answer";
-    EXPECT_TRUE(WaitUntil(15000, [&] { return !folder->Exists(kPackageFile); }));
-    Sleep(500);
-    ExpectStuck();
+    // Removed on the task's failure, which comes right before its end.
+    EXPECT_TRUE(WaitUntil(kStepDeadlineMs, [&] { return !folder->Exists(kPackageFile); }));
+    CloseWhileStuck();
     EXPECT_FALSE(folder->Exists(L"update"));
 }
 
@@ -414,7 +413,7 @@ TEST_F(Updater, FetchesFromAServerWithoutRangesOverOneConnection) {
     ASSERT_TRUE(box);
     EXPECT_EQ(RequestCount(kPackageUrlPath), 1);
     PressButton(box, IDOK);
-    ASSERT_TRUE(program->WaitForExit(10000));
+    ASSERT_TRUE(program->WaitForExit(kStepDeadlineMs));
     EXPECT_EQ(VersionRecord(*folder), "3.20");
     EXPECT_TRUE(NewProgramStarted());
 }
@@ -438,14 +437,9 @@ TEST_F(Updater, ANewProgramWithoutTheRightSignatureIsNeverStarted) {
         ASSERT_TRUE(box);
         EXPECT_EQ(MessageBoxText(box), kSignatureRefused);
         PressButton(box, IDOK);
-        ASSERT_TRUE(WaitUntil(5000, [&] { return !IsWindow(box); }));
-        Sleep(500);
-        EXPECT_TRUE(program->Running()) << "the window stays open";
-        EXPECT_TRUE(IsWindowVisible(window));
-        EXPECT_EQ(program->FindMessageBox(), nullptr);
-        EXPECT_FALSE(folder->Started(kNewProgram));
+        ASSERT_TRUE(WaitUntil(kStepDeadlineMs, [&] { return !IsWindow(box); }));
+        CloseWhileStuck();
         EXPECT_TRUE(folder->ReadFile(kPackageFile) == package) << "the package file changed";
-        EXPECT_EQ(VersionRecord(*folder), "3.18");
         program.reset();
         DeleteFileW(folder->File(kPackageFile).c_str());
     }
@@ -456,9 +450,9 @@ TEST_F(Updater, ClosingTheWindowDuringTheDownloadStopsItAndEndsCleanly) {
     PortalKnobs(R"({"path":"/pkg/update.zip","throttle":10000})");
     UpdaterView view = Start();
     ASSERT_TRUE(window);
-    ASSERT_TRUE(WaitUntil(10000, [&] { return !view.Percent().empty(); }));
+    ASSERT_TRUE(WaitUntil(kStepDeadlineMs, [&] { return !view.Percent().empty(); }));
     PostMessageW(window, WM_CLOSE, 0, 0);
-    ASSERT_TRUE(program->WaitForExit(10000));
+    ASSERT_TRUE(program->WaitForExit(kStepDeadlineMs));
     EXPECT_EQ(program->ExitCode(), 0u);
     EXPECT_FALSE(folder->Exists(L"update"));
     EXPECT_FALSE(folder->Exists(L"config.ini"));
@@ -483,9 +477,16 @@ std::map<std::string, uint64_t> FilesUnder(const std::wstring& folder, const std
     return files;
 }
 
-TEST_F(Updater, ClosingTheWindowDuringTheExtractionStopsItAndEndsWithoutAPartialFile) {
-    // The large entry comes last and takes far longer to inflate than the close below needs.
-    const uint64_t kLarge = 1ull << 30;
+uint64_t BytesUnder(const std::wstring& folder) {
+    uint64_t bytes = 0;
+    for (const auto& file : FilesUnder(folder)) bytes += file.second;
+    return bytes;
+}
+
+TEST_F(Updater, AnswersDuringTheExtractionAndClosingTheWindowStopsItWithoutAPartialFile) {
+    // The large entry comes last, and holds enough zeros that the extraction, however fast, is
+    // still on it when the close below arrives; stopped early, it costs little.
+    const uint64_t kLarge = 512ull << 20;
     ServeUpdate(Package(Sample("signed-right.exe"), {ZeroFilledEntry("data/zeros.bin", kLarge)}));
     const std::map<std::string, uint64_t> listing = {
         {platform::AnsiFromWide(kMainExe), Sample("signed-right.exe").size()},
@@ -493,21 +494,32 @@ TEST_F(Updater, ClosingTheWindowDuringTheExtractionStopsItAndEndsWithoutAPartial
         {"data/payload.bin", 256 * 1024},
         {"data/zeros.bin", kLarge},
     };
-    Start();
+    const uint64_t smallEntries = listing.at(platform::AnsiFromWide(kMainExe)) + listing.at("skin/readme.txt") +
+                                  listing.at("data/payload.bin");
+    UpdaterView view = Start();
     ASSERT_TRUE(window);
-    // The update folder is made once the download has ended, right before the first entry.
-    ASSERT_TRUE(WaitUntil(kRunDeadlineMs, [&] { return folder->Exists(L"update"); }));
+    // Under way: bytes of the large entry pile up in the update folder before and after the
+    // window answers with its bar off both ends, and the entry is still not in place. A window
+    // whose own thread extracted would answer only once the entry was.
+    const std::wstring update = folder->File(L"update");
+    ASSERT_TRUE(WaitUntil(kRunDeadlineMs, [&] {
+        uint64_t before = BytesUnder(update);
+        int position = view.ExtractionBar();
+        uint64_t after = BytesUnder(update);
+        return before > smallEntries && after > before && position > 0 && position < 100 &&
+               !folder->Exists(L"update\\data\\zeros.bin");
+    })) << "the window never answered with its bar between 0 and 100 while the extraction went on";
     PostMessageW(window, WM_CLOSE, 0, 0);
-    ASSERT_TRUE(program->WaitForExit(10000)) << "the updater must end soon after its window closes";
+    ASSERT_TRUE(program->WaitForExit(kStepDeadlineMs)) << "the updater must end soon after its window closes";
     EXPECT_EQ(program->ExitCode(), 0u);
-    for (const auto& [name, size] : FilesUnder(folder->File(L"update"))) {
+    for (const auto& [name, size] : FilesUnder(update)) {
         auto listed = listing.find(name);
         ASSERT_NE(listed, listing.end()) << name << " is not in the package";
         EXPECT_EQ(size, listed->second) << name << " was left half-written";
     }
     EXPECT_FALSE(folder->Exists(L"update\\data\\zeros.bin")) << "the extraction ran to its end";
     EXPECT_FALSE(folder->Exists(L"config.ini"));
-    EXPECT_FALSE(folder->Started(kNewProgram));
+    EXPECT_FALSE(folder->EverStarted(kNewProgram));
 }
 
 TEST_F(Updater, APackageAddressFollowedByALineEndIsFetched) {
@@ -518,7 +530,7 @@ TEST_F(Updater, APackageAddressFollowedByALineEndIsFetched) {
     ASSERT_TRUE(box);
     EXPECT_EQ(MessageBoxText(box), L"更新包下载完成!");
     PressButton(box, IDOK);
-    ASSERT_TRUE(program->WaitForExit(10000));
+    ASSERT_TRUE(program->WaitForExit(kStepDeadlineMs));
     EXPECT_EQ(VersionRecord(*folder), "3.20");
 }
 
@@ -527,7 +539,7 @@ TEST_F(Updater, AManifestWithoutEndIsGivenUp) {
     Start();
     ASSERT_TRUE(window);
     EXPECT_TRUE(AnswersEnded("/update.txt")) << "the updater is still reading it";
-    ExpectStuck();
+    CloseWhileStuck();
 }
 
 TEST_F(Updater, APackageLargerThanAllowedIsNotFetched) {
@@ -539,8 +551,8 @@ TEST_F(Updater, APackageLargerThanAllowedIsNotFetched) {
     UpdaterView view = Start();
     ASSERT_TRUE(window);
     ASSERT_TRUE(AnswersEnded(kPackageUrlPath)) << "the updater is still fetching it";
-    ExpectStuck();
     EXPECT_EQ(view.Percent(), L"");
+    CloseWhileStuck();
     EXPECT_FALSE(folder->Exists(kPackageFile));
     EXPECT_FALSE(folder->Exists(L"update"));
 }
@@ -568,13 +580,12 @@ TEST_F(Updater, AnOlderVersionIsRefusedBeforeAnyDownloadAndAnEqualOneInstalled) 
         EXPECT_EQ(RequestCount(kPackageUrlPath), c.installed ? 5 : 0);
         PressButton(box, IDOK);
         if (c.installed) {
-            ASSERT_TRUE(program->WaitForExit(10000));
+            ASSERT_TRUE(program->WaitForExit(kStepDeadlineMs));
             EXPECT_EQ(VersionRecord(*folder), c.offered);
         } else {
-            ASSERT_TRUE(WaitUntil(5000, [&] { return !IsWindow(box); }));
-            EXPECT_TRUE(program->Running()) << "the window stays open";
+            ASSERT_TRUE(WaitUntil(kStepDeadlineMs, [&] { return !IsWindow(box); }));
+            CloseWhileStuck();
             EXPECT_EQ(RequestCount(kPackageUrlPath), 0);
-            EXPECT_EQ(VersionRecord(*folder), c.record ? c.record : "(none)");
             EXPECT_FALSE(folder->Exists(L"update"));
         }
         program.reset();
@@ -603,15 +614,13 @@ TEST_F(Updater, EveryProgramInThePackageMustCarryTheSignature) {
         EXPECT_EQ(MessageBoxText(box), c.accepted ? L"更新包下载完成!" : kSignatureRefused);
         PressButton(box, IDOK);
         if (c.accepted) {
-            ASSERT_TRUE(program->WaitForExit(10000));
+            ASSERT_TRUE(program->WaitForExit(kStepDeadlineMs));
             EXPECT_EQ(VersionRecord(*folder), "3.20");
             EXPECT_TRUE(NewProgramStarted());
         } else {
-            ASSERT_TRUE(WaitUntil(5000, [&] { return !IsWindow(box); }));
-            EXPECT_TRUE(program->Running()) << "the window stays open";
-            EXPECT_FALSE(folder->Started(kNewProgram));
+            ASSERT_TRUE(WaitUntil(kStepDeadlineMs, [&] { return !IsWindow(box); }));
+            CloseWhileStuck();
             EXPECT_TRUE(folder->Exists(kPackageFile));
-            EXPECT_EQ(VersionRecord(*folder), "3.18");
         }
         program.reset();
     }
@@ -637,7 +646,7 @@ TEST_F(Updater, TheCheckedProgramsCannotBeChangedBeforeTheNewOneStarts) {
         EXPECT_FALSE(DeleteFileW(path.c_str()));
     }
     PressButton(box, IDOK);
-    ASSERT_TRUE(program->WaitForExit(10000));
+    ASSERT_TRUE(program->WaitForExit(kStepDeadlineMs));
     EXPECT_TRUE(NewProgramStarted());
     EXPECT_TRUE(folder->ReadFile(kNewProgram) == Sample("signed-right.exe")) << "not the checked program";
     EXPECT_TRUE(folder->ReadFile(L"update\\helper.dll") == Sample("signed-right.exe")) << "not the checked library";
@@ -649,23 +658,23 @@ TEST_F(Updater, EndsEveryMainProgramOfItsOwnFolderAndNoOther) {
     for (int i = 0; i < 2; ++i) {
         DeleteFileW(folder->File(std::wstring(kMainExe) + L".started").c_str());
         own.push_back(std::make_unique<RunningProgram>(folder->File(kMainExe), L"--stay"));
-        ASSERT_TRUE(WaitUntil(5000, [&] { return folder->Started(kMainExe); }));
+        ASSERT_TRUE(WaitUntil(kStepDeadlineMs, [&] { return folder->Started(kMainExe); }));
     }
     ProgramFolder elsewhere(L"elsewhere");
     elsewhere.AddStandIn(kMainExe);
     RunningProgram stranger(elsewhere.File(kMainExe), L"--stay");
-    ASSERT_TRUE(WaitUntil(5000, [&] { return elsewhere.Started(kMainExe); }));
+    ASSERT_TRUE(WaitUntil(kStepDeadlineMs, [&] { return elsewhere.Started(kMainExe); }));
     PortalKnobs(R"({"path":"/update.txt","delay":2,"body":""})");
-    program = std::make_unique<RunningProgram>(folder->File(kUpdaterExe));
-    ASSERT_TRUE(WaitUntil(10000, [] { return RequestCount("/update.txt") > 0; }));
+    Launch();
+    ASSERT_TRUE(WaitUntil(kStepDeadlineMs, [] { return RequestCount("/update.txt") > 0; }));
     for (const auto& mainProgram : own) {
         EXPECT_FALSE(mainProgram->Running()) << "still running when the manifest was asked for";
         EXPECT_EQ(mainProgram->ExitCode(), 0u);
     }
     EXPECT_TRUE(stranger.Running()) << "a program of the same name in another folder was ended";
-    window = program->WaitForWindow(L"LumoraForm", 10000);
+    window = program->WaitForWindow(L"LumoraForm", kStepDeadlineMs);
     ASSERT_TRUE(window);
-    ExpectStuck();
+    CloseWhileStuck();
 }
 
 TEST_F(Updater, AVersionRecordThatCannotBeWrittenIsSaid) {
@@ -688,13 +697,13 @@ TEST_F(Updater, AVersionRecordThatCannotBeWrittenIsSaid) {
         ASSERT_EQ(MessageBoxText(box), L"更新包下载完成!");
         PressButton(box, IDOK);
         HWND said = nullptr;
-        ASSERT_TRUE(WaitUntil(10000, [&] {
+        ASSERT_TRUE(WaitUntil(kStepDeadlineMs, [&] {
             said = program->FindMessageBox();
             return said && MessageBoxText(said) == kVersionNotRecorded;
         })) << "the failure went unsaid";
         PressButton(said, IDOK);
         // What could be written is; the new program still starts and the updater closes.
-        ASSERT_TRUE(program->WaitForExit(10000));
+        ASSERT_TRUE(program->WaitForExit(kStepDeadlineMs));
         EXPECT_TRUE(NewProgramStarted());
         EXPECT_EQ(VersionRecord(*folder, c.blockedBeside ? L"update\\config.ini" : L"config.ini"), "3.20");
         program.reset();
@@ -724,7 +733,7 @@ TEST_F(UpdaterInFolderWithSpace, StartsTheUpdatedProgramAndNoOther) {
     HWND box = WaitForBox();
     ASSERT_TRUE(box);
     PressButton(box, IDOK);
-    ASSERT_TRUE(program->WaitForExit(10000));
+    ASSERT_TRUE(program->WaitForExit(kStepDeadlineMs));
     EXPECT_TRUE(NewProgramStarted());
     EXPECT_EQ(GetFileAttributesW((decoy + L".started").c_str()), INVALID_FILE_ATTRIBUTES);
 }

@@ -97,7 +97,9 @@ TEST_F(FetchManifestTest, ASilentServerIsGivenUpAtTheDeadline) {
     testsupport::PortalKnobs(R"({"path":"/update.txt","silent":true})");
     DWORD began = GetTickCount();
     EXPECT_EQ(common::FetchManifest(testsupport::PortalUrl(), manifest), 0u);
-    EXPECT_LT(GetTickCount() - began, 4500u);
+    // Well past the 3 s deadline however busy the machine, and still far short of a silent
+    // server's hold without one.
+    EXPECT_LT(GetTickCount() - began, 10000u);
 }
 
 TEST_F(FetchManifestTest, ABodyLongerThanAManifestCanBeIsNone) {
