@@ -23,7 +23,8 @@ using DownloadHandle = uintptr_t;
 //                          (ERROR_FILE_TOO_LARGE: longer than largestFile, stated or arriving;
 //                          ERROR_DISK_FULL: the stated length does not fit on the volume);
 //   otherwise object, length and data are 0. task is the task's handle.
-// Calls come on the component's own threads, one at a time.
+// Calls come on the component's own threads. Block events of different connections may come at
+// the same time; kDownloadFailed and kDownloadEnded come alone, after every block event.
 using DownloadEventProc = void (*)(int code, intptr_t object, intptr_t length, intptr_t data,
                                    DownloadHandle task);
 

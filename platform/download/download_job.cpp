@@ -48,7 +48,7 @@ void Job::Run() {
 }
 
 // Connection 1 learns the length from its own answer, lays out the file and the other
-// connections, then goes on reading the first range from that same answer.
+// connections, then goes on reading its range from that same answer.
 void Job::RunFirstConnection() {
     Opened first = OpenFirst(*this);
     if (!first.stream || Halted()) {
@@ -61,9 +61,10 @@ void Job::RunFirstConnection() {
         return;
     }
     std::vector<ByteRange> ranges = SplitIntoRanges(first.total, first.ranged, task_.connections);
+    ranges_.Lay(ranges, first.ranged && first.total >= 0);
     {
-        std::lock_guard<std::mutex> guard(reportLock_);
-        if (closed_) return;  // left behind by a stop: the task has ended without it
+        WriteGate::Pass pass(gate_);
+        if (!pass) return;  // left behind by a stop: the task has ended without it
         if (DWORD error = file_.Create(task_.savePath, first.total)) {
             Fail(error);
             return;
@@ -71,15 +72,21 @@ void Job::RunFirstConnection() {
     }
     for (size_t i = 1; i < ranges.size(); ++i) {
         int connection = static_cast<int>(i) + 1;
-        ByteRange range = ranges[i];
-        if (!Spawn([this, connection, range] { RunConnection(connection, range, Opened{}); })) return;
+        if (!Spawn([this, connection] { RunConnection(connection, Opened{}); })) return;
     }
-    RunConnection(1, ranges[0], std::move(first));
+    RunConnection(1, std::move(first));
 }
 
-void Job::RunConnection(int connection, ByteRange range, Opened opened) {
-    RangeOutcome outcome = FetchRange(*this, connection, range, std::move(opened), ReceiveSize());
-    if (!outcome.complete && !Halted()) Fail(outcome.error);
+// When its range is done, a connection helps with the largest one left.
+void Job::RunConnection(int connection, Opened opened) {
+    do {
+        RangeOutcome outcome = FetchRange(*this, ranges_, connection, std::move(opened), ReceiveSize());
+        if (!outcome.complete) {
+            if (!Halted()) Fail(outcome.error);
+            return;
+        }
+        opened = Opened{};
+    } while (!Halted() && ranges_.TakeOver(connection));
 }
 
 bool Job::Spawn(std::function<void()> work) {
@@ -116,11 +123,9 @@ void Job::WaitForConnections() {
 }
 
 void Job::Finish() {
-    {
-        std::lock_guard<std::mutex> guard(reportLock_);
-        closed_ = true;
-        file_.Close();
-    }
+    // Every block event ends before the task's last events begin.
+    gate_.CloseAndDrain();
+    file_.Close();
     bool failed;
     DWORD failure;
     {
@@ -171,9 +176,11 @@ Opened Job::Open(int64_t from, int64_t last) {
     return OpenHttp(session_.get(), address_, TimeoutsOfTask(), from, last);
 }
 
+// Connections write their own parts of the file and report them side by side: none waits for
+// another's event procedure.
 DWORD Job::Deliver(int connection, int64_t offset, const char* data, DWORD size) {
-    std::lock_guard<std::mutex> guard(reportLock_);
-    if (closed_) return ERROR_OPERATION_ABORTED;
+    WriteGate::Pass pass(gate_);
+    if (!pass) return ERROR_OPERATION_ABORTED;
     // A body without a stated length ends where the server likes; the file ends at the limit.
     if (offset > task_.largestFile - size) return ERROR_FILE_TOO_LARGE;
     if (!file_.WriteAt(offset, data, size)) {

@@ -14,6 +14,8 @@
 #include "platform/internet_handle.h"
 #include "internet_source.h"
 #include "save_file.h"
+#include "shared_ranges.h"
+#include "write_gate.h"
 
 namespace platform::download {
 
@@ -37,7 +39,7 @@ private:
 
     void Run();
     void RunFirstConnection();
-    void RunConnection(int connection, ByteRange range, Opened opened);
+    void RunConnection(int connection, Opened opened);
     bool Spawn(std::function<void()> work);
     void WaitForConnections();
     void Finish();
@@ -56,9 +58,11 @@ private:
     std::atomic<int64_t> sinceQuery_{0};
     std::atomic<bool> halted_{false};
 
-    std::mutex reportLock_;  // file writes and events, one at a time
-    SaveFile file_;          // guarded by reportLock_
-    bool closed_ = false;    // guarded by reportLock_: nothing more goes into the file
+    SharedRanges ranges_;
+    // Whoever uses the file passes the gate; once the task has closed it, nothing more goes
+    // into the file and no block event is left to come.
+    WriteGate gate_;
+    SaveFile file_;
 
     std::mutex stateLock_;
     std::condition_variable changed_;

@@ -13,18 +13,21 @@ struct Pumped {
     bool lasting = false;
 };
 
-// Reads `opened` into the file from `next` on until the range's end, a break or a halt.
-Pumped Pump(RangeSink& sink, int connection, const ByteRange& range, Opened& opened,
-            std::vector<char>& buffer, int64_t& next) {
+// Reads `opened` into the file from the start of what is left of the connection's range until
+// that range is done, a break or a halt.
+Pumped Pump(RangeSink& sink, SharedRanges& ranges, int connection, Opened& opened,
+            std::vector<char>& buffer) {
     Pumped p;
+    ByteRange left = ranges.Left(connection);
+    int64_t next = left.begin, end = left.end;
     int64_t skip = next - opened.firstByte;
     if (skip < 0) {
         p.error = ERROR_INVALID_DATA;  // the answer starts after the byte we need
         return p;
     }
-    while (next < range.end) {
+    while (next < end) {
         if (sink.Halted()) return p;
-        int64_t wanted = skip > 0 ? skip : range.end - next;
+        int64_t wanted = skip > 0 ? skip : end - next;
         DWORD got = 0;
         if (!opened.stream->Read(buffer.data(), static_cast<DWORD>(std::min<int64_t>(buffer.size(), wanted)), got)) {
             p.error = GetLastError();
@@ -32,7 +35,7 @@ Pumped Pump(RangeSink& sink, int connection, const ByteRange& range, Opened& ope
         }
         if (got == 0) {
             // A body without a stated length ends when the server closes it.
-            p.complete = range.end == kToTheEnd;
+            p.complete = end == kToTheEnd;
             if (!p.complete) p.error = ERROR_HANDLE_EOF;
             return p;
         }
@@ -40,12 +43,15 @@ Pumped Pump(RangeSink& sink, int connection, const ByteRange& range, Opened& ope
             skip -= got;
             continue;
         }
-        if (DWORD error = sink.Deliver(connection, next, buffer.data(), got)) {
+        // Past the end that another connection has taken over, the bytes are its.
+        DWORD mine = static_cast<DWORD>(ranges.Claim(connection, got, end));
+        if (mine == 0) break;
+        if (DWORD error = sink.Deliver(connection, next, buffer.data(), mine)) {
             p.error = error;
             p.lasting = true;
             return p;
         }
-        next += got;
+        next += mine;
         p.progressed = true;
     }
     p.complete = true;
@@ -68,17 +74,19 @@ Opened OpenFirst(RangeSink& sink) {
     }
 }
 
-RangeOutcome FetchRange(RangeSink& sink, int connection, ByteRange range, Opened opened,
+RangeOutcome FetchRange(RangeSink& sink, SharedRanges& ranges, int connection, Opened opened,
                         DWORD receiveSize) {
     std::vector<char> buffer(std::max<DWORD>(receiveSize, 1));
     Attempts attempts(sink);
-    int64_t next = range.begin;
     for (;;) {
         if (sink.Halted()) return {};
-        if (!opened.stream) opened = sink.Open(next, range.end == kToTheEnd ? -1 : range.end - 1);
+        if (!opened.stream) {
+            ByteRange left = ranges.Left(connection);
+            opened = sink.Open(left.begin, left.end == kToTheEnd ? -1 : left.end - 1);
+        }
         Pumped p;
         if (opened.stream) {
-            p = Pump(sink, connection, range, opened, buffer, next);
+            p = Pump(sink, ranges, connection, opened, buffer);
         } else {
             p.error = opened.error;
             p.lasting = opened.lasting;

@@ -1,11 +1,11 @@
-// One connection's work: bringing one byte range into the file, resuming after breaks.
+// One connection's work: bringing its byte range into the file, resuming after breaks.
 #pragma once
 #include <windows.h>
 
 #include <cstdint>
 
-#include "byte_ranges.h"
 #include "internet_source.h"
+#include "shared_ranges.h"
 
 namespace platform::download {
 
@@ -46,9 +46,11 @@ struct RangeOutcome {
 // Opens the file from its first byte, retrying failures that may pass.
 Opened OpenFirst(RangeSink& sink);
 
-// Fetches `range`, starting on `opened` when it holds a stream. A response that starts before
-// the next byte needed (a server that ignores ranges, an FTP file) is read past up to it.
-RangeOutcome FetchRange(RangeSink& sink, int connection, ByteRange range, Opened opened,
+// Fetches what is left of the connection's range in `ranges` until it is done or another
+// connection has taken its end, starting on `opened` when it holds a stream. A response that
+// starts before the next byte needed (a server that ignores ranges, an FTP file) is read past
+// up to it.
+RangeOutcome FetchRange(RangeSink& sink, SharedRanges& ranges, int connection, Opened opened,
                         DWORD receiveSize);
 
 }  // namespace platform::download

@@ -5,7 +5,9 @@
 #include <wininet.h>
 
 #include <algorithm>
+#include <chrono>
 #include <condition_variable>
+#include <cstdio>
 #include <mutex>
 #include <set>
 #include <string>
@@ -16,6 +18,7 @@
 #include "platform/download/content_range.h"
 #include "platform/download/fetch_range.h"
 #include "platform/download/save_file.h"
+#include "platform/download/shared_ranges.h"
 #include "platform/files.h"
 #include "tests/support/portal_client.h"
 
@@ -42,6 +45,42 @@ TEST(SplitIntoRanges, CoversTheFileOnceInNearEqualParts) {
     for (const Case& c : cases)
         EXPECT_EQ(download::SplitIntoRanges(c.total, c.ranged, c.connections), c.expected)
             << c.total << " bytes, " << c.connections << " connections";
+}
+
+TEST(SharedRanges, ADoneConnectionTakesTheBackHalfOfTheLargestRangeLeft) {
+    const int64_t m = download::kSmallestTakeover;
+    download::SharedRanges ranges;
+    ranges.Lay({{0, 4 * m}, {4 * m, 10 * m}, {10 * m, 13 * m}}, true);
+    int64_t end = 0;
+    EXPECT_EQ(ranges.Claim(1, 4 * m + 7, end), 4 * m);  // a block past the range's end is cut
+    EXPECT_EQ(end, 4 * m);
+    ASSERT_TRUE(ranges.TakeOver(1));
+    EXPECT_EQ(ranges.Left(1), (ByteRange{7 * m, 10 * m}));
+    EXPECT_EQ(ranges.Left(2), (ByteRange{4 * m, 7 * m}));
+    // The owner of the range taken stops at the new end.
+    EXPECT_EQ(ranges.Claim(2, 3 * m - 1, end), 3 * m - 1);
+    EXPECT_EQ(end, 7 * m);
+    EXPECT_EQ(ranges.Claim(2, 2, end), 1);
+    EXPECT_EQ(ranges.Claim(2, 2, end), 0);
+    // Left: 3m (connection 1), 0, 3m (connection 3); connection 2 takes half of the first.
+    ASSERT_TRUE(ranges.TakeOver(2));
+    EXPECT_EQ(ranges.Left(1), (ByteRange{7 * m, 8 * m + m / 2}));
+    EXPECT_EQ(ranges.Left(2), (ByteRange{8 * m + m / 2, 10 * m}));
+}
+
+TEST(SharedRanges, NothingIsTakenOverBelowTwiceTheSmallestHalfOrWithoutRanges) {
+    const int64_t m = download::kSmallestTakeover;
+    struct Case { int64_t left; bool splittable; bool taken; } cases[] = {
+        {2 * m, true, true},
+        {2 * m - 1, true, false},
+        {10 * m, false, false},  // a server without ranges, or a length unknown
+    };
+    for (const Case& c : cases) {
+        download::SharedRanges ranges;
+        ranges.Lay({{0, 0}, {0, c.left}}, c.splittable);
+        EXPECT_EQ(ranges.TakeOver(1), c.taken) << c.left << (c.splittable ? "" : " unsplittable");
+        EXPECT_EQ(ranges.Left(2).end, c.taken ? c.left / 2 : c.left);
+    }
 }
 
 TEST(ParseContentRange, ReadsTheThreeFormsAndRejectsTheRest) {
@@ -95,17 +134,41 @@ struct EventLog {
     std::condition_variable changed;
     std::vector<Event> events;
     DownloadHandle stopFromInside = 0;  // StopDownload is called on it from the first block event
+    bool holdFirstBlock = false;        // the first block event waits for another connection's
+    bool anotherCameWhileHeld = false;
+    int blockEventsRunning = 0;
+    int blockEventsRunningAtEnd = 0;    // when the end event came
 } gLog;
+
+// Generous: with block events taking turns, another one never comes while the first is held.
+constexpr auto kHoldBound = std::chrono::seconds(30);
 
 void RecordEvent(int code, intptr_t object, intptr_t length, intptr_t data, DownloadHandle task) {
     DownloadHandle stop = 0;
+    bool block = code == kDownloadBlockWritten;
     {
-        std::lock_guard<std::mutex> guard(gLog.lock);
+        std::unique_lock<std::mutex> lock(gLog.lock);
         gLog.events.push_back({code, object, length, task});
-        if (code == kDownloadBlockWritten) std::swap(stop, gLog.stopFromInside);
+        if (code == kDownloadEnded) gLog.blockEventsRunningAtEnd = gLog.blockEventsRunning;
+        if (block) {
+            ++gLog.blockEventsRunning;
+            std::swap(stop, gLog.stopFromInside);
+            if (std::exchange(gLog.holdFirstBlock, false)) {
+                gLog.changed.notify_all();
+                gLog.anotherCameWhileHeld = gLog.changed.wait_for(lock, kHoldBound, [object] {
+                    return std::any_of(gLog.events.begin(), gLog.events.end(), [object](const Event& e) {
+                        return e.code == kDownloadBlockWritten && e.object != object;
+                    });
+                });
+            }
+        }
     }
     gLog.changed.notify_all();
     if (stop) StopDownload(stop);
+    if (block) {
+        std::lock_guard<std::mutex> guard(gLog.lock);
+        --gLog.blockEventsRunning;
+    }
 }
 
 // Pseudo-random bytes, so that a block written at a wrong offset cannot go unnoticed.
@@ -151,6 +214,8 @@ protected:
             std::lock_guard<std::mutex> guard(gLog.lock);
             gLog.events.clear();
             gLog.stopFromInside = 0;
+            gLog.holdFirstBlock = gLog.anotherCameWhileHeld = false;
+            gLog.blockEventsRunningAtEnd = 0;
         }
         folder_ = std::string(LUMORA_TEST_WORK_DIR) + "\\download";
         CreateDirectoryA(folder_.c_str(), nullptr);
@@ -159,6 +224,9 @@ protected:
         task_.savePath = savePath_;
         task_.connections = 5;
         task_.onEvent = RecordEvent;
+        // Far more than any task here takes to end once stopped, so that a stop returns at the
+        // task's end: ExpectEndedOnceAndLast relies on it.
+        task_.stopWaitMs = 60000;
     }
     void TearDown() override {
         StopDownload(handle_);
@@ -218,14 +286,18 @@ protected:
         auto events = Events();
         return static_cast<int>(std::count_if(events.begin(), events.end(), [&](const Event& e) { return e.code == code; }));
     }
-    // Code 4 came exactly once, as the last event, and every event named this task.
+    // Code 4 came exactly once, as the last event, after every block event had returned, and
+    // every event named this task. Called after the end event: stopping then frees the task once
+    // it has ended, so a wrong later event would already be in the log.
     void ExpectEndedOnceAndLast() {
-        Sleep(300);  // room for a wrong second end event to show up
+        StopDownload(handle_);
         auto events = Events();
         ASSERT_FALSE(events.empty());
         EXPECT_EQ(CountOf(kDownloadEnded), 1);
         EXPECT_EQ(events.back().code, kDownloadEnded);
         for (const Event& e : events) EXPECT_EQ(e.task, handle_);
+        std::lock_guard<std::mutex> guard(gLog.lock);
+        EXPECT_EQ(gLog.blockEventsRunningAtEnd, 0) << "the end event came during a block event";
     }
     int64_t BlockBytes() {
         int64_t sum = 0;
@@ -243,10 +315,10 @@ TEST_F(DownloadTest, FiveConnectionsFetchTheirOwnRangesIntoOneIdenticalFile) {
     std::string bytes = TestBytes(600000, 1);
     Start(Serve("/pkg/five.zip", bytes));
     ASSERT_TRUE(WaitForEnd());
+    EXPECT_EQ(GetDoneLength(handle_), 600000);
     ExpectEndedOnceAndLast();
     EXPECT_EQ(CountOf(kDownloadFailed), 0);
     ExpectFileHolds(savePath_, bytes);
-    EXPECT_EQ(GetDoneLength(handle_), 600000);
     EXPECT_EQ(BlockBytes(), 600000);
     std::vector<std::string> ranges = RangesRequested("/pkg/five.zip");
     std::sort(ranges.begin(), ranges.end());
@@ -256,6 +328,50 @@ TEST_F(DownloadTest, FiveConnectionsFetchTheirOwnRangesIntoOneIdenticalFile) {
     for (const Event& e : Events())
         if (e.code == kDownloadBlockWritten) connections.insert(e.object);
     EXPECT_EQ(connections, (std::set<intptr_t>{1, 2, 3, 4, 5}));
+}
+
+TEST_F(DownloadTest, ABlockEventNeverWaitsForAnotherConnectionsBlockEvent) {
+    {
+        std::lock_guard<std::mutex> guard(gLog.lock);
+        gLog.holdFirstBlock = true;
+    }
+    std::string bytes = TestBytes(600000, 17);
+    Start(Serve("/pkg/side.zip", bytes));
+    ASSERT_TRUE(WaitForEnd());
+    ExpectEndedOnceAndLast();
+    {
+        std::lock_guard<std::mutex> guard(gLog.lock);
+        EXPECT_TRUE(gLog.anotherCameWhileHeld) << "block events took turns";
+    }
+    ExpectFileHolds(savePath_, bytes);
+}
+
+TEST_F(DownloadTest, AConnectionDoneEarlyTakesOverTheBackHalfOfTheLargestRangeLeft) {
+    // Five ranges of 4 MiB; only the last one, connection 5's, is slow, so that the first
+    // connection done finds nearly all of it left.
+    const int64_t kPart = 4 << 20, kSize = 5 * kPart, kSlowFrom = 4 * kPart;
+    testsupport::PortalKnobs(R"({"path":"/pkg/uneven.zip","throttle":524288,"throttle_from":)" +
+                             std::to_string(kSlowFrom) + "}");
+    std::string bytes = TestBytes(kSize, 18);
+    Start(Serve("/pkg/uneven.zip", bytes));
+    ASSERT_TRUE(WaitForEnd());
+    ExpectEndedOnceAndLast();
+    EXPECT_EQ(CountOf(kDownloadFailed), 0);
+    ExpectFileHolds(savePath_, bytes);
+    EXPECT_EQ(BlockBytes(), kSize);  // nothing written twice
+    // One takeover: after it, no range left is long enough to share again.
+    std::vector<std::string> ranges = RangesRequested("/pkg/uneven.zip");
+    ASSERT_EQ(ranges.size(), 6u);
+    long long from = 0, last = 0;
+    ASSERT_EQ(std::sscanf(ranges.back().c_str(), "bytes=%lld-%lld", &from, &last), 2) << ranges.back();
+    EXPECT_EQ(last, kSize - 1);
+    EXPECT_GE(from - kSlowFrom, download::kSmallestTakeover);  // both halves worth a connection
+    EXPECT_GE(kSize - from, download::kSmallestTakeover);
+    // The owner stopped at the new end: its own blocks cover exactly the front part.
+    int64_t ownerBytes = 0;
+    for (const Event& e : Events())
+        if (e.code == kDownloadBlockWritten && e.object == 5) ownerBytes += e.length;
+    EXPECT_EQ(ownerBytes, from - kSlowFrom);
 }
 
 TEST_F(DownloadTest, AServerWithoutRangesIsReadOverOneConnection) {
@@ -322,7 +438,6 @@ TEST_F(DownloadTest, FailuresEndWithCode18ThenCode4) {
         EXPECT_EQ(events[0].code, kDownloadFailed);
         EXPECT_EQ(events[0].length, c.reason);
         EXPECT_FALSE(FileExists(savePath_));  // nothing arrived, so nothing was created
-        StopDownload(handle_);
     }
 }
 
@@ -373,6 +488,7 @@ TEST_F(DownloadTest, AFileLongerThanAllowedOrThanTheVolumeHoldsFailsBeforeItIsLa
         task_.largestFile = c.largestFile;
         Start(url);
         ASSERT_TRUE(WaitForEnd());
+        EXPECT_LE(GetDoneLength(handle_), c.largestFile);
         ExpectEndedOnceAndLast();
         auto events = Events();
         auto failed = std::find_if(events.begin(), events.end(), [](const Event& e) { return e.code == kDownloadFailed; });
@@ -385,9 +501,7 @@ TEST_F(DownloadTest, AFileLongerThanAllowedOrThanTheVolumeHoldsFailsBeforeItIsLa
             ExpectFileHolds(savePath_, bytes);
         }
         EXPECT_EQ(FileExists(savePath_), c.fileMade);
-        EXPECT_LE(GetDoneLength(handle_), c.largestFile);
         EXPECT_LE(FileSize(savePath_), c.largestFile);
-        StopDownload(handle_);
     }
 }
 
@@ -411,9 +525,9 @@ TEST_F(DownloadTest, ACutThatRecursWithoutProgressGivesUpWithThePartialFile) {
     testsupport::PortalKnobs(R"({"path":"/pkg/stuck.zip","cut_after":100000,"ranges":false})");
     Start(Serve("/pkg/stuck.zip", bytes));
     ASSERT_TRUE(WaitForEnd());
+    EXPECT_EQ(GetDoneLength(handle_), 100000);
     ExpectEndedOnceAndLast();
     EXPECT_EQ(CountOf(kDownloadFailed), 1);
-    EXPECT_EQ(GetDoneLength(handle_), 100000);
     std::string file = ReadWholeFile(savePath_);
     ASSERT_EQ(file.size(), bytes.size());  // laid out at full length from the start
     EXPECT_TRUE(file.compare(0, 100000, bytes, 0, 100000) == 0);
@@ -427,9 +541,9 @@ TEST_F(DownloadTest, AServerThatGoesAwayEndsTheTaskWithThePartialFile) {
     ASSERT_TRUE(WaitForBytes(40000));
     testsupport::PortalKnobs(R"({"refuse":true})");
     ASSERT_TRUE(WaitForEnd());
+    int64_t done = GetDoneLength(handle_);
     ExpectEndedOnceAndLast();
     EXPECT_EQ(CountOf(kDownloadFailed), 1);
-    int64_t done = GetDoneLength(handle_);
     EXPECT_LT(done, 400000);
     EXPECT_EQ(BlockBytes(), done);
     EXPECT_EQ(FileSize(savePath_), 400000);
@@ -517,7 +631,8 @@ TEST_F(DownloadTest, StopFromInsideAnEventDoesNotWaitForItself) {
         ASSERT_TRUE(AddDownloadTask(handle_, task_));
         gLog.stopFromInside = handle_;
     }
-    ASSERT_TRUE(WaitForEnd(5000));
+    // Well within the stop wait, which a stop waiting for its own event would run out.
+    ASSERT_TRUE(WaitForEnd(30000));
     ExpectEndedOnceAndLast();
     EXPECT_LT(BlockBytes(), 300000);
 }
