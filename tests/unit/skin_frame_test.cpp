@@ -286,7 +286,8 @@ TEST_F(FrameProcTest, TwoActivationChangesGiveOneDeferredBorderRepaint) {
     ASSERT_EQ(GetPixel(screen, x, y), scribble);
 
     // A timer of the test's own, long after the border timer: its tick reaches the previous
-    // procedure and ends the watch. A border timer left running would tick again by then.
+    // procedure and ends the watch. A border timer left running would tick again by then, if
+    // the thread got the time; that it is gone is checked below without waiting.
     const UINT_PTR kWatchTimer = 77;
     SetTimer(frame, kWatchTimer, 450, nullptr);
     int ticks = 0;
@@ -308,6 +309,7 @@ TEST_F(FrameProcTest, TwoActivationChangesGiveOneDeferredBorderRepaint) {
     KillTimer(frame, kWatchTimer);
     ReleaseDC(frame, screen);
     EXPECT_EQ(ticks, 1);
+    EXPECT_FALSE(KillTimer(frame, BorderTimerId)) << "the border timer outlived its tick";
     EXPECT_GE(tickTime - secondChange, 90u);
     EXPECT_EQ(beforeTick, scribble);
     EXPECT_EQ(afterTick, GetPixel(cache, x, y));  // the border came back from the cache
