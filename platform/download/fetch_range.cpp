@@ -8,6 +8,7 @@ namespace {
 
 struct Pumped {
     bool complete = false;
+    bool usedUp = false;  // the answer has ended where it said it would, short of the range's end
     bool progressed = false;
     DWORD error = 0;
     bool lasting = false;
@@ -36,7 +37,8 @@ Pumped Pump(RangeSink& sink, SharedRanges& ranges, int connection, Opened& opene
         if (got == 0) {
             // A body without a stated length ends when the server closes it.
             p.complete = end == kToTheEnd;
-            if (!p.complete) p.error = ERROR_HANDLE_EOF;
+            p.usedUp = p.progressed && next == opened.endByte;  // not the same answer again and again
+            if (!p.complete && !p.usedUp) p.error = ERROR_HANDLE_EOF;
             return p;
         }
         if (skip > 0) {
@@ -69,7 +71,7 @@ bool Attempts::Retry(bool progressed) {
 Opened OpenFirst(RangeSink& sink) {
     Attempts attempts(sink);
     for (;;) {
-        Opened opened = sink.Open(0, -1);
+        Opened opened = sink.Open(0, kFirstAnswerBytes - 1);
         if (opened.stream || opened.lasting || !attempts.Retry(false)) return opened;
     }
 }
@@ -95,6 +97,7 @@ RangeOutcome FetchRange(RangeSink& sink, SharedRanges& ranges, int connection, O
         if (sink.Halted()) return {};
         if (p.lasting) return {false, p.error};
         opened = Opened{};  // a broken connection is never read again
+        if (p.usedUp) continue;
         if (!attempts.Retry(p.progressed)) return {false, sink.Halted() ? 0 : p.error};
     }
 }

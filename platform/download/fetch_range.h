@@ -12,6 +12,11 @@ namespace platform::download {
 // Attempts in a row that may bring no new byte before a range is given up.
 constexpr int kMostFruitlessAttempts = 4;
 
+// Bytes the first request asks for, before the length is known. WinINet may read the rest of an
+// answer closed early before it lets the connection go, so no answer may run far past the range
+// of its connection; connection 1 asks for the rest of its range when this much has come.
+constexpr int64_t kFirstAnswerBytes = 1 << 20;
+
 // What a connection needs from its task.
 class RangeSink {
 public:
@@ -43,7 +48,7 @@ struct RangeOutcome {
     DWORD error = 0;  // why it was given up; 0 when the task halted
 };
 
-// Opens the file from its first byte, retrying failures that may pass.
+// Opens the file's first kFirstAnswerBytes, retrying failures that may pass.
 Opened OpenFirst(RangeSink& sink);
 
 // Fetches what is left of the connection's range in `ranges` until it is done or another

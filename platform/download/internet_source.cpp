@@ -102,12 +102,14 @@ Opened OpenHttp(HINTERNET session, const Address& address, const Timeouts& timeo
     Opened o;
     if (status == 206 && hasPart && part.first >= 0) {
         o.firstByte = part.first;
+        o.endByte = part.last + 1;
         o.total = part.total;
         o.ranged = true;
     } else if (status == 200) {
         o.total = ContentLength(request.get());  // the server sends the whole file from byte 0
+        o.endByte = o.total;
     } else if (status == 416 && hasPart && part.total == 0 && from == 0) {
-        o.total = 0;  // an empty file has no byte 0 to start from
+        o.total = o.endByte = 0;  // an empty file has no byte 0 to start from
         o.ranged = true;
     } else {
         return Failure(status, true);
@@ -142,7 +144,7 @@ Opened OpenFtp(HINTERNET session, const Address& address, const Timeouts& timeou
     int64_t size = (static_cast<int64_t>(high) << 32) | low;
     // Some WinINet builds answer 0 for every file; read to the end instead, which gives the
     // same result for a file that really is empty.
-    if ((low != INVALID_FILE_SIZE || GetLastError() == NO_ERROR) && size > 0) o.total = size;
+    if ((low != INVALID_FILE_SIZE || GetLastError() == NO_ERROR) && size > 0) o.total = o.endByte = size;
     o.stream = std::make_unique<InternetStream>(std::move(connection), std::move(file));
     return o;
 }

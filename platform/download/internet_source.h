@@ -29,6 +29,7 @@ public:
 struct Opened {
     std::unique_ptr<ByteStream> stream;  // null when the attempt failed
     int64_t firstByte = 0;               // file offset of the stream's first byte
+    int64_t endByte = -1;                // one past its last byte; -1 when the body ends unstated
     int64_t total = -1;                  // the file's length; -1 when the server gave none
     bool ranged = false;                 // the server answered the byte range asked for
     DWORD error = 0;                     // why it failed: HTTP status >= 400 or a Win32 error

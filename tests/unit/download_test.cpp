@@ -322,7 +322,7 @@ TEST_F(DownloadTest, FiveConnectionsFetchTheirOwnRangesIntoOneIdenticalFile) {
     EXPECT_EQ(BlockBytes(), 600000);
     std::vector<std::string> ranges = RangesRequested("/pkg/five.zip");
     std::sort(ranges.begin(), ranges.end());
-    EXPECT_EQ(ranges, (std::vector<std::string>{"bytes=0-", "bytes=120000-239999", "bytes=240000-359999",
+    EXPECT_EQ(ranges, (std::vector<std::string>{"bytes=0-1048575", "bytes=120000-239999", "bytes=240000-359999",
                                                 "bytes=360000-479999", "bytes=480000-599999"}));
     std::set<intptr_t> connections;
     for (const Event& e : Events())
@@ -359,9 +359,11 @@ TEST_F(DownloadTest, AConnectionDoneEarlyTakesOverTheBackHalfOfTheLargestRangeLe
     EXPECT_EQ(CountOf(kDownloadFailed), 0);
     ExpectFileHolds(savePath_, bytes);
     EXPECT_EQ(BlockBytes(), kSize);  // nothing written twice
-    // One takeover: after it, no range left is long enough to share again.
+    // The five ranges, the rest of connection 1's range after its first answer, and one
+    // takeover: after it, no range left is long enough to share again.
     std::vector<std::string> ranges = RangesRequested("/pkg/uneven.zip");
-    ASSERT_EQ(ranges.size(), 6u);
+    ASSERT_EQ(ranges.size(), 7u);
+    EXPECT_NE(std::find(ranges.begin(), ranges.end(), "bytes=1048576-4194303"), ranges.end());
     long long from = 0, last = 0;
     ASSERT_EQ(std::sscanf(ranges.back().c_str(), "bytes=%lld-%lld", &from, &last), 2) << ranges.back();
     EXPECT_EQ(last, kSize - 1);
