@@ -347,9 +347,10 @@ TEST_F(DownloadTest, ABlockEventNeverWaitsForAnotherConnectionsBlockEvent) {
 }
 
 TEST_F(DownloadTest, AConnectionDoneEarlyTakesOverTheBackHalfOfTheLargestRangeLeft) {
-    // Five ranges of 4 MiB; only the last one, connection 5's, is slow, so that the first
-    // connection done finds nearly all of it left.
-    const int64_t kPart = 4 << 20, kSize = 5 * kPart, kSlowFrom = 4 * kPart;
+    // Five ranges of 3.5 MiB; only the last one, connection 5's, is slow, so that the first
+    // connection done finds most of it left, and after one takeover no half is long enough to
+    // share again.
+    const int64_t kPart = 7 << 19, kSize = 5 * kPart, kSlowFrom = 4 * kPart;
     testsupport::PortalKnobs(R"({"path":"/pkg/uneven.zip","throttle":524288,"throttle_from":)" +
                              std::to_string(kSlowFrom) + "}");
     std::string bytes = TestBytes(kSize, 18);
@@ -359,14 +360,17 @@ TEST_F(DownloadTest, AConnectionDoneEarlyTakesOverTheBackHalfOfTheLargestRangeLe
     EXPECT_EQ(CountOf(kDownloadFailed), 0);
     ExpectFileHolds(savePath_, bytes);
     EXPECT_EQ(BlockBytes(), kSize);  // nothing written twice
-    // The five ranges, the rest of connection 1's range after its first answer, and one
-    // takeover: after it, no range left is long enough to share again.
+    // The five ranges, the rest of connection 1's range after its first answer, one takeover.
     std::vector<std::string> ranges = RangesRequested("/pkg/uneven.zip");
-    ASSERT_EQ(ranges.size(), 7u);
-    EXPECT_NE(std::find(ranges.begin(), ranges.end(), "bytes=1048576-4194303"), ranges.end());
-    long long from = 0, last = 0;
-    ASSERT_EQ(std::sscanf(ranges.back().c_str(), "bytes=%lld-%lld", &from, &last), 2) << ranges.back();
-    EXPECT_EQ(last, kSize - 1);
+    EXPECT_EQ(ranges.size(), 7u);
+    EXPECT_NE(std::find(ranges.begin(), ranges.end(), "bytes=1048576-" + std::to_string(kPart - 1)), ranges.end());
+    auto takeover = std::find_if(ranges.begin(), ranges.end(), [&](const std::string& r) {
+        long long from = 0, last = 0;
+        return std::sscanf(r.c_str(), "bytes=%lld-%lld", &from, &last) == 2 && from > kSlowFrom &&
+               last == kSize - 1;
+    });
+    ASSERT_NE(takeover, ranges.end());
+    long long from = std::stoll(takeover->substr(6));
     EXPECT_GE(from - kSlowFrom, download::kSmallestTakeover);  // both halves worth a connection
     EXPECT_GE(kSize - from, download::kSmallestTakeover);
     // The owner stopped at the new end: its own blocks cover exactly the front part.
