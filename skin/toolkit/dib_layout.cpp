@@ -42,8 +42,11 @@ bool ReadDibLayout(ByteSpan header, DibLayout& layout) {
     const uint32_t colors = colorsUsed != 0 ? (colorsUsed < 256 ? colorsUsed : 256)
                             : layout.bitsPerPixel <= 8 ? 1u << layout.bitsPerPixel
                                                        : 0;
-    const bool masksFollowHeader = bitfields && layout.headerSize == kInfoHeaderBytes;
-    layout.colorTableBytes = 4ull * colors + (masksFollowHeader ? 12 : 0);
+    // The three masks of BI_BITFIELDS are read right after the 40-byte header whatever size the
+    // header states: a larger one holds them, a header of 41 to 51 bytes only part of them.
+    const uint64_t masksEnd = bitfields ? kInfoHeaderBytes + 12 : 0;
+    const uint64_t masksPastHeader = masksEnd > layout.headerSize ? masksEnd - layout.headerSize : 0;
+    layout.colorTableBytes = 4ull * colors + masksPastHeader;
     layout.width = static_cast<uint64_t>(width);
     layout.rowBytes = DibRowBytes(layout.width, layout.bitsPerPixel);
     layout.rows = static_cast<uint64_t>(height < 0 ? -static_cast<int64_t>(height) : height);

@@ -13,7 +13,7 @@ struct DibLayout {
     uint64_t width = 0;  // pixels
     uint64_t rows = 0;   // the height's size, whichever way up
     uint16_t bitsPerPixel = 0;
-    uint64_t colorTableBytes = 0;  // colour table and the three masks of BI_BITFIELDS
+    uint64_t colorTableBytes = 0;  // colour table, and BI_BITFIELDS masks past the header
     uint64_t rowBytes = 0;         // one row of pixels, padded to 4 bytes
 };
 
