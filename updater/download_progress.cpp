@@ -16,7 +16,10 @@ std::string SpeedText(int64_t speedFigure) {
 }
 
 bool ReadoutRelay::Offer(const DownloadReadout& readout) {
-    percent_ = readout.percent;
+    // Connections offer side by side: a slower one's older figure must not move the bar back.
+    int shown = percent_;
+    while (readout.percent > shown && !percent_.compare_exchange_weak(shown, readout.percent)) {
+    }
     speedFigure_ = readout.speedFigure;
     // Stored before the flag: a Take that has cleared it reads these figures or newer ones.
     return !waiting_.exchange(true);

@@ -21,7 +21,8 @@ struct DownloadReadout {
 
 // Hands the latest readout from the download's threads to the window's thread without a lock.
 // At most one readout waits for the window at a time: a newer one replaces the waiting one's
-// figures, so the connections never pile work up behind a busy window.
+// figures, so the connections never pile work up behind a busy window. The percent never goes
+// back, whichever connection's figures come last.
 class ReadoutRelay {
 public:
     // Keeps the figures; true when the caller is to post a readout, that is when none waits.

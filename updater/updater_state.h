@@ -1,5 +1,6 @@
 // The updater's state, created at start and released by the end routine.
 #pragma once
+#include <atomic>
 #include <cstdint>
 #include <string>
 
@@ -13,7 +14,8 @@ struct UpdaterState {
     std::string packagePath;                  // where the update package is saved
     platform::DownloadTask task;              // the component's defaults until the task is set up
     platform::DownloadHandle taskHandle = 0;  // 0 until a task is added
-    int64_t packageSize = 0;                  // read from disk at each progress notification
+    // Read from disk at each progress notification; connections may notify side by side.
+    std::atomic<int64_t> packageSize{0};
 };
 
 UpdaterState& State();

@@ -75,4 +75,17 @@ TEST(ReadoutRelay, KeepsAtMostOneReadoutWaitingAndItsFiguresCurrent) {
     DestroyWindow(window);
 }
 
+// Connections report side by side; one that computed its figure before another's newer one may
+// offer it after. The bar keeps the larger percent, and the latest speed figure.
+TEST(ReadoutRelay, AnOlderPercentOfferedLateDoesNotMoveTheBarBack) {
+    pirvex::ReadoutRelay relay;
+    relay.Offer({60, 4096});
+    relay.Offer({40, 1024});
+    pirvex::DownloadReadout shown = relay.Take();
+    EXPECT_EQ(shown.percent, 60);
+    EXPECT_EQ(shown.speedFigure, 1024);
+    relay.Offer({61, 0});
+    EXPECT_EQ(relay.Take().percent, 61);
+}
+
 }  // namespace
