@@ -47,7 +47,10 @@ TEST(Smoke, ManifestRules) {
 TEST(Smoke, ExtractsADeflatedArchive) {
     std::string folder = std::string(LUMORA_TEST_WORK_DIR) + "\\smoke-zip";
     std::string archive = folder + ".zip";
-    std::string bytes = testsupport::BuildZip({{"a/影视.txt", std::string(100000, 'x')}});
+    testsupport::ZipTestEntry entry;
+    entry.name = "a/影视.txt";
+    entry.content = std::string(100000, 'x');
+    std::string bytes = testsupport::BuildZip({entry});
     HANDLE file = CreateFileA(archive.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
     ASSERT_NE(file, INVALID_HANDLE_VALUE);
     DWORD written = 0;
