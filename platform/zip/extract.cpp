@@ -79,9 +79,9 @@ private:
         return plan_.complete;
     }
 
-    // Enough for a long run of small files to be staged while a large one is still unpacking;
-    // each holds a file open until it goes in place (closing and reopening costs more under Wine).
-    static constexpr size_t kStagedAhead = 2048;
+    // Enough for a run of small files to be staged while a large one is still unpacking; each
+    // holds a file open until it goes in place.
+    static constexpr size_t kStagedAhead = 1024;
 
     void StopWorkers() {
         board_.End();
