@@ -44,8 +44,7 @@ void StagingBoard::Staged(size_t index, StagedFile file) {
         ++unstaged_;
         if (unstaged_ < next_) Report(std::exchange(SlotOf(unstaged_).heldBytes, 0));
     }
-    // Under Wine every wake is a round trip to the server: none for entries nobody waits for yet.
-    if (index == awaited_) forPlacer_.notify_one();
+    forPlacer_.notify_one();
 }
 
 // Under the lock, so reports keep the order of the entries. A stopped run reports nothing more.
@@ -64,9 +63,7 @@ void StagingBoard::Failed(size_t index) {
 bool StagingBoard::Await(size_t index, StagedFile& file) {
     std::unique_lock<std::mutex> lock(mutex_);
     Slot& slot = SlotOf(index);
-    awaited_ = index;
     forPlacer_.wait(lock, [&] { return slot.state != State::Pending || Stopped(); });
-    awaited_ = SIZE_MAX;
     if (slot.state != State::Staged) return false;
     file = std::move(slot.file);
     return true;
@@ -76,7 +73,7 @@ void StagingBoard::Placed(size_t index) {
     std::lock_guard<std::mutex> lock(mutex_);
     SlotOf(index).state = State::Pending;  // free for the entry `ahead` later
     placed_ = index + 1;
-    forWorkers_.notify_one();  // one more entry may be taken
+    forWorkers_.notify_all();
 }
 
 void StagingBoard::End() {

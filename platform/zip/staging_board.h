@@ -68,7 +68,6 @@ private:
     size_t next_ = 0;                     // the next entry to hand out
     size_t placed_ = 0;                   // entries in place so far
     size_t unstaged_ = 0;                 // the first entry not yet staged
-    size_t awaited_ = SIZE_MAX;           // the entry the placer waits for: only it wakes the placer
     std::atomic<size_t> firstFailure_;
     std::atomic<bool> ended_{false};
 };
