@@ -41,8 +41,8 @@ std::wstring WithoutTrailingSeparators(std::wstring path) {
 }
 
 // Entries are unpacked on worker threads, whole entries each, while the caller's thread puts
-// them in place in directory order. The workers report progress as they write, so a stop asked
-// for from the callback takes effect within the block under way.
+// them in place in directory order. Progress is reported by the workers as bytes are written,
+// so a stop asked for from the callback takes effect within the block under way.
 class Extraction {
 public:
     Extraction(const ArchiveFile& archive, const CentralDirectory& directory,
@@ -90,7 +90,6 @@ private:
     }
 
     bool StartWorkers() {
-        // Two where the count is unknown (0); at most four, each holding its own buffers.
         unsigned count = std::clamp(std::thread::hardware_concurrency(), 2u, 4u);
         // Made here, where running out of memory is an exception we answer.
         for (unsigned i = 0; i < count; ++i) streamers_.push_back(std::make_unique<EntryStreamer>());

@@ -21,7 +21,8 @@ public:
     // Creates a new, empty temporary file in `folder`.
     bool Create(const std::wstring& folder);
     bool Write(const void* data, size_t size);
-    // Closes the file and moves it to `target`, replacing an existing file even when read-only.
+    // Closes the file and moves it to `target` (any folder of the same volume), replacing an
+    // existing file even when read-only.
     bool Commit(const std::wstring& target);
 
 private:
