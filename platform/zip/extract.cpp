@@ -1,21 +1,16 @@
 #include <windows.h>
 
-#include <algorithm>
-#include <memory>
 #include <new>
-#include <system_error>
-#include <thread>
 
 #include "central_directory.h"
 #include "entry_data.h"
 #include "entry_layout.h"
-#include "extraction_plan.h"
+#include "entry_name.h"
 #include "folders.h"
 #include "platform/files.h"
 #include "platform/text.h"
 #include "progress_meter.h"
 #include "staged_file.h"
-#include "staging_board.h"
 #include "zip.h"
 
 namespace platform {
@@ -40,135 +35,64 @@ std::wstring WithoutTrailingSeparators(std::wstring path) {
     return path;
 }
 
-// Entries are unpacked on worker threads, whole entries each, while the caller's thread puts
-// them in place in directory order. Progress is reported by the workers as bytes are written,
-// so a stop asked for from the callback takes effect within the block under way.
 class Extraction {
 public:
     Extraction(const ArchiveFile& archive, const CentralDirectory& directory,
-               const std::vector<uint64_t>& dataOffsets, const ExtractionPlan& plan,
-               const std::wstring& destination, ProgressMeter& meter, std::vector<std::wstring>* written,
-               const std::atomic<bool>* stop)
-        : archive_(archive), directory_(directory), dataOffsets_(dataOffsets), plan_(plan),
-          destination_(destination), written_(written), stop_(stop),
-          board_(plan.paths.size(), kStagedAhead, stop, meter) {}
-
-    ~Extraction() {
-        StopWorkers();
-        // Failed, stopped or thrown out of: nothing of the entries not in place stays.
-        if (!complete_) {
-            board_.DiscardStaged();
-            folders_.TakeBackUnkept();
-        }
-    }
+               const std::vector<uint64_t>& dataOffsets, const std::wstring& destination,
+               ProgressMeter& meter, std::vector<std::wstring>* written, const std::atomic<bool>* stop)
+        : archive_(archive), directory_(directory), dataOffsets_(dataOffsets), destination_(destination),
+          meter_(meter), written_(written), stop_(stop) {}
 
     bool ExtractAll() {
-        complete_ = PlaceAll();
-        StopWorkers();
-        return complete_;
+        for (size_t i = 0; i < directory_.entries.size(); ++i)
+            if (Stopped() || !ExtractEntry(directory_.entries[i], dataOffsets_[i])) return false;
+        return true;
     }
 
     bool Stopped() const { return stop_ && stop_->load(); }
 
 private:
-    // After a stop, the entries already staged still go in place, up to the first that is not.
-    bool PlaceAll() {
-        if (!StartWorkers()) return false;
-        for (size_t i = 0; i < plan_.paths.size(); ++i)
-            if (!PlaceEntry(i)) return false;
-        return plan_.complete;
-    }
-
-    // Enough for a run of small files to be staged while a large one is still unpacking; each
-    // holds a file open until it goes in place.
-    static constexpr size_t kStagedAhead = 1024;
-
-    void StopWorkers() {
-        board_.End();
-        for (std::thread& worker : workers_) worker.join();
-        workers_.clear();
-    }
-
-    bool StartWorkers() {
-        unsigned count = std::clamp(std::thread::hardware_concurrency(), 2u, 4u);
-        // Made here, where running out of memory is an exception we answer.
-        for (unsigned i = 0; i < count; ++i) streamers_.push_back(std::make_unique<EntryStreamer>());
-        for (auto& streamer : streamers_) {
-            try {
-                workers_.emplace_back([this, &streamer] { StageEntries(*streamer); });
-            } catch (const std::system_error&) {
-                break;  // fewer threads only make it slower
-            }
-        }
-        return !workers_.empty();
-    }
-
-    void StageEntries(EntryStreamer& streamer) {
-        size_t index;
-        while (board_.Take(index)) {
-            try {
-                StageEntry(index, streamer);
-            } catch (const std::bad_alloc&) {
-                board_.Failed(index);
-            }
-        }
-    }
-
-    std::wstring TargetOf(size_t index) const {
-        const std::wstring& relative = plan_.paths[index].relative;
-        return relative.empty() ? destination_ : destination_ + L'\\' + relative;
-    }
-
-    // The file is staged in its own folder, where the rename that puts it in place is cheapest.
-    void StageEntry(size_t index, EntryStreamer& streamer) {
+    // The name and format checks run before anything of the entry touches the disk; its content
+    // takes its real name only once size and CRC-32 have checked out.
+    bool ExtractEntry(const ZipEntry& entry, uint64_t dataOffset) {
+        std::wstring name;
+        EntryPath path;
+        if (!DecodeEntryName(entry, name) || !SafeRelativePath(name, path)) return false;
+        std::wstring target = path.relative.empty() ? destination_ : destination_ + L'\\' + path.relative;
+        if (path.isFolder) return EnsureFolder(target);
+        if (!EntryStreamer::IsSupported(entry)) return false;
+        std::wstring folder = ParentFolder(target);
         StagedFile file;
-        if (plan_.paths[index].isFolder) {
-            board_.Staged(index, std::move(file));
-            return;
-        }
-        std::wstring folder = ParentFolder(TargetOf(index));
-        bool staged = folders_.Make(folder) && file.Create(folder) &&
-                      streamer.Stream(archive_, dataOffsets_[index], directory_.entries[index],
-                                      [&](const unsigned char* data, size_t size) {
-                                          // An abandoned entry fails, so its staged file goes.
-                                          if (board_.Abandoned(index) || !file.Write(data, size)) return false;
-                                          board_.Written(index, size);
-                                          return true;
-                                      });
-        if (staged)
-            board_.Staged(index, std::move(file));
-        else
-            board_.Failed(index);
+        if (!EnsureFolder(folder) || !file.Create(folder)) return false;
+        bool streamed = streamer_.Stream(archive_, dataOffset, entry,
+                                         [&](const unsigned char* data, size_t size) {
+                                             // A stopped entry fails, so its staged file goes.
+                                             if (Stopped()) return false;
+                                             meter_.Add(size);
+                                             return file.Write(data, size);
+                                         });
+        if (!streamed || !file.Commit(target)) return false;
+        if (written_) written_->push_back(target);
+        return true;
     }
 
-    bool PlaceEntry(size_t index) {
-        StagedFile file;
-        if (!board_.Await(index, file)) return false;
-        std::wstring target = TargetOf(index);
-        if (plan_.paths[index].isFolder) {
-            if (!folders_.Make(target)) return false;
-            folders_.Keep(target);
-        } else {
-            folders_.Keep(ParentFolder(target));
-            if (!file.Commit(target)) return false;
-            if (written_) written_->push_back(target);
-        }
-        board_.Placed(index);
+    // Entries of one folder usually follow each other: skip the checks for the last one made.
+    bool EnsureFolder(const std::wstring& folder) {
+        if (folder == lastFolder_) return true;
+        if (!CreateFolderTree(folder)) return false;
+        lastFolder_ = folder;
         return true;
     }
 
     const ArchiveFile& archive_;
     const CentralDirectory& directory_;
     const std::vector<uint64_t>& dataOffsets_;
-    const ExtractionPlan& plan_;
     const std::wstring destination_;
+    ProgressMeter& meter_;
     std::vector<std::wstring>* written_;
     const std::atomic<bool>* stop_;
-    EntryFolders folders_;
-    StagingBoard board_;
-    std::vector<std::unique_ptr<EntryStreamer>> streamers_;
-    std::vector<std::thread> workers_;
-    bool complete_ = false;
+    EntryStreamer streamer_;
+    std::wstring lastFolder_;
 };
 
 int Extract(const std::string& archivePath, const std::string& folder, const ExtractProgress& progress,
@@ -187,9 +111,8 @@ int Extract(const std::string& archivePath, const std::string& folder, const Ext
     std::wstring destination = WithoutTrailingSeparators(WideFromAnsi(folder));
     uint64_t total = TotalSize(directory);
     if (!RoomFor(total, destination) || !CreateFolderTree(destination)) return kExtractFailed;
-    ExtractionPlan plan = PlanExtraction(directory);
     ProgressMeter meter(total, progress);
-    Extraction extraction(archive, directory, dataOffsets, plan, destination, meter, written, stop);
+    Extraction extraction(archive, directory, dataOffsets, destination, meter, written, stop);
     if (!extraction.ExtractAll()) return extraction.Stopped() ? kExtractStopped : kExtractFailed;
     meter.Finish();
     return kExtractSucceeded;

@@ -14,15 +14,11 @@ public:
     ~StagedFile();  // removes the temporary file unless it was committed
     StagedFile(const StagedFile&) = delete;
     StagedFile& operator=(const StagedFile&) = delete;
-    // Written on one thread and committed on another: ownership moves with it.
-    StagedFile(StagedFile&& other) noexcept;
-    StagedFile& operator=(StagedFile&& other) noexcept;
 
     // Creates a new, empty temporary file in `folder`.
     bool Create(const std::wstring& folder);
     bool Write(const void* data, size_t size);
-    // Closes the file and moves it to `target` (any folder of the same volume), replacing an
-    // existing file even when read-only.
+    // Closes the file and moves it to `target`, replacing an existing file even when read-only.
     bool Commit(const std::wstring& target);
 
 private:
