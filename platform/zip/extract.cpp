@@ -1,16 +1,21 @@
 #include <windows.h>
 
+#include <algorithm>
+#include <memory>
 #include <new>
+#include <system_error>
+#include <thread>
 
 #include "central_directory.h"
 #include "entry_data.h"
 #include "entry_layout.h"
-#include "entry_name.h"
+#include "extraction_plan.h"
 #include "folders.h"
 #include "platform/files.h"
 #include "platform/text.h"
 #include "progress_meter.h"
 #include "staged_file.h"
+#include "staging_board.h"
 #include "zip.h"
 
 namespace platform {
@@ -35,64 +40,150 @@ std::wstring WithoutTrailingSeparators(std::wstring path) {
     return path;
 }
 
+// Entries are unpacked on worker threads, whole entries each, while the caller's thread puts
+// them in place in directory order (on one processor it unpacks them too). The workers report progress as they write, so a stop asked
+// for from the callback takes effect within the block under way.
 class Extraction {
 public:
     Extraction(const ArchiveFile& archive, const CentralDirectory& directory,
-               const std::vector<uint64_t>& dataOffsets, const std::wstring& destination,
-               ProgressMeter& meter, std::vector<std::wstring>* written, const std::atomic<bool>* stop)
-        : archive_(archive), directory_(directory), dataOffsets_(dataOffsets), destination_(destination),
-          meter_(meter), written_(written), stop_(stop) {}
+               const std::vector<uint64_t>& dataOffsets, const ExtractionPlan& plan,
+               const std::wstring& destination, ProgressMeter& meter, std::vector<std::wstring>* written,
+               const std::atomic<bool>* stop)
+        : archive_(archive), directory_(directory), dataOffsets_(dataOffsets), plan_(plan),
+          destination_(destination), written_(written), stop_(stop),
+          board_(plan.paths.size(), kStagedAhead, stop, meter) {}
+
+    ~Extraction() {
+        StopWorkers();
+        // Failed, stopped or thrown out of: nothing of the entries not in place stays.
+        if (!complete_) {
+            board_.DiscardStaged();
+            folders_.TakeBackUnkept();
+        }
+    }
 
     bool ExtractAll() {
-        for (size_t i = 0; i < directory_.entries.size(); ++i)
-            if (Stopped() || !ExtractEntry(directory_.entries[i], dataOffsets_[i])) return false;
-        return true;
+        complete_ = PlaceAll();
+        StopWorkers();
+        return complete_;
     }
 
     bool Stopped() const { return stop_ && stop_->load(); }
 
 private:
-    // The name and format checks run before anything of the entry touches the disk; its content
-    // takes its real name only once size and CRC-32 have checked out.
-    bool ExtractEntry(const ZipEntry& entry, uint64_t dataOffset) {
-        std::wstring name;
-        EntryPath path;
-        if (!DecodeEntryName(entry, name) || !SafeRelativePath(name, path)) return false;
-        std::wstring target = path.relative.empty() ? destination_ : destination_ + L'\\' + path.relative;
-        if (path.isFolder) return EnsureFolder(target);
-        if (!EntryStreamer::IsSupported(entry)) return false;
-        std::wstring folder = ParentFolder(target);
-        StagedFile file;
-        if (!EnsureFolder(folder) || !file.Create(folder)) return false;
-        bool streamed = streamer_.Stream(archive_, dataOffset, entry,
-                                         [&](const unsigned char* data, size_t size) {
-                                             // A stopped entry fails, so its staged file goes.
-                                             if (Stopped()) return false;
-                                             meter_.Add(size);
-                                             return file.Write(data, size);
-                                         });
-        if (!streamed || !file.Commit(target)) return false;
-        if (written_) written_->push_back(target);
-        return true;
+    // After a stop, the entries already staged still go in place, up to the first that is not.
+    bool PlaceAll() {
+        StartWorkers();
+        for (size_t i = 0; i < plan_.paths.size(); ++i) {
+            // Without workers this thread unpacks each entry itself, just before placing it.
+            size_t index;
+            if (workers_.empty() && board_.Take(index)) StageGuarded(index, *streamers_.front());
+            if (!PlaceEntry(i)) return false;
+        }
+        return plan_.complete;
     }
 
-    // Entries of one folder usually follow each other: skip the checks for the last one made.
-    bool EnsureFolder(const std::wstring& folder) {
-        if (folder == lastFolder_) return true;
-        if (!CreateFolderTree(folder)) return false;
-        lastFolder_ = folder;
+    // Enough for a long run of small files to be staged while a large one is still unpacking;
+    // each holds a file open until it goes in place (closing and reopening costs more under Wine).
+    static constexpr size_t kStagedAhead = 2048;
+
+    void StopWorkers() {
+        board_.End();
+        for (std::thread& worker : workers_) worker.join();
+        workers_.clear();
+    }
+
+    // One processor gains nothing from a second thread: the caller's thread unpacks alone. More
+    // get two to four workers (each holds its own buffers) beside the thread that places.
+    static unsigned WorkerCount() {
+        DWORD_PTR process = 0, system = 0;
+        if (!GetProcessAffinityMask(GetCurrentProcess(), &process, &system) || process == 0) return 2;
+        unsigned processors = 0;
+        for (; process != 0; process &= process - 1) ++processors;
+        return processors == 1 ? 0 : std::min(processors, 4u);
+    }
+
+    void StartWorkers() {
+        unsigned count = WorkerCount();
+        // Made here, where running out of memory is an exception we answer.
+        for (unsigned i = 0; i < std::max(count, 1u); ++i) streamers_.push_back(std::make_unique<EntryStreamer>());
+        for (unsigned i = 0; i < count; ++i) {
+            try {
+                workers_.emplace_back([this, &streamer = *streamers_[i]] { StageEntries(streamer); });
+            } catch (const std::system_error&) {
+                break;  // fewer threads only make it slower; with none this thread unpacks
+            }
+        }
+    }
+
+    void StageEntries(EntryStreamer& streamer) {
+        size_t index;
+        while (board_.Take(index)) StageGuarded(index, streamer);
+    }
+
+    void StageGuarded(size_t index, EntryStreamer& streamer) {
+        try {
+            StageEntry(index, streamer);
+        } catch (const std::bad_alloc&) {
+            board_.Failed(index);
+        }
+    }
+
+    std::wstring TargetOf(size_t index) const {
+        const std::wstring& relative = plan_.paths[index].relative;
+        return relative.empty() ? destination_ : destination_ + L'\\' + relative;
+    }
+
+    // The file is staged in its own folder, where the rename that puts it in place is cheapest.
+    void StageEntry(size_t index, EntryStreamer& streamer) {
+        StagedFile file;
+        if (plan_.paths[index].isFolder) {
+            board_.Staged(index, std::move(file));
+            return;
+        }
+        std::wstring folder = ParentFolder(TargetOf(index));
+        bool staged = folders_.Make(folder) && file.Create(folder) &&
+                      streamer.Stream(archive_, dataOffsets_[index], directory_.entries[index],
+                                      [&](const unsigned char* data, size_t size) {
+                                          // An abandoned entry fails, so its staged file goes.
+                                          if (board_.Abandoned(index) || !file.Write(data, size)) return false;
+                                          board_.Written(index, size);
+                                          return true;
+                                      });
+        if (staged)
+            board_.Staged(index, std::move(file));
+        else
+            board_.Failed(index);
+    }
+
+    bool PlaceEntry(size_t index) {
+        StagedFile file;
+        if (!board_.Await(index, file)) return false;
+        std::wstring target = TargetOf(index);
+        if (plan_.paths[index].isFolder) {
+            if (!folders_.Make(target)) return false;
+            folders_.Keep(target);
+        } else {
+            folders_.Keep(ParentFolder(target));
+            if (!file.Commit(target)) return false;
+            if (written_) written_->push_back(target);
+        }
+        board_.Placed(index);
         return true;
     }
 
     const ArchiveFile& archive_;
     const CentralDirectory& directory_;
     const std::vector<uint64_t>& dataOffsets_;
+    const ExtractionPlan& plan_;
     const std::wstring destination_;
-    ProgressMeter& meter_;
     std::vector<std::wstring>* written_;
     const std::atomic<bool>* stop_;
-    EntryStreamer streamer_;
-    std::wstring lastFolder_;
+    EntryFolders folders_;
+    StagingBoard board_;
+    std::vector<std::unique_ptr<EntryStreamer>> streamers_;
+    std::vector<std::thread> workers_;
+    bool complete_ = false;
 };
 
 int Extract(const std::string& archivePath, const std::string& folder, const ExtractProgress& progress,
@@ -111,8 +202,9 @@ int Extract(const std::string& archivePath, const std::string& folder, const Ext
     std::wstring destination = WithoutTrailingSeparators(WideFromAnsi(folder));
     uint64_t total = TotalSize(directory);
     if (!RoomFor(total, destination) || !CreateFolderTree(destination)) return kExtractFailed;
+    ExtractionPlan plan = PlanExtraction(directory);
     ProgressMeter meter(total, progress);
-    Extraction extraction(archive, directory, dataOffsets, destination, meter, written, stop);
+    Extraction extraction(archive, directory, dataOffsets, plan, destination, meter, written, stop);
     if (!extraction.ExtractAll()) return extraction.Stopped() ? kExtractStopped : kExtractFailed;
     meter.Finish();
     return kExtractSucceeded;

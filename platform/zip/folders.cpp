@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <algorithm>
+
 namespace platform::zip {
 namespace {
 
@@ -10,21 +12,57 @@ bool IsFolder(const std::wstring& path) {
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
+// Folder names compare as Windows compares them.
+bool SameFolder(const std::wstring& a, const std::wstring& b) {
+    return CompareStringOrdinal(a.c_str(), static_cast<int>(a.size()), b.c_str(), static_cast<int>(b.size()),
+                                TRUE) == CSTR_EQUAL;
+}
+
+// True when `inner` is `outer` or lies below it.
+bool Within(const std::wstring& inner, const std::wstring& outer) {
+    return inner.size() >= outer.size() && SameFolder(inner.substr(0, outer.size()), outer) &&
+           (inner.size() == outer.size() || inner[outer.size()] == L'\\' || inner[outer.size()] == L'/');
+}
+
 }  // namespace
 
-bool CreateFolderTree(const std::wstring& folder) {
+bool CreateFolderTree(const std::wstring& folder, std::vector<std::wstring>* made) {
     if (folder.empty()) return false;
     if (IsFolder(folder)) return true;
     // Up to the nearest folder that exists, then down again creating each level.
     std::wstring parent = ParentFolder(folder);
-    if (!parent.empty() && parent != folder) CreateFolderTree(parent);
-    CreateDirectoryW(folder.c_str(), nullptr);
+    if (!parent.empty() && parent != folder) CreateFolderTree(parent, made);
+    if (CreateDirectoryW(folder.c_str(), nullptr) && made) made->push_back(folder);
     return IsFolder(folder);
 }
 
 std::wstring ParentFolder(const std::wstring& path) {
     size_t slash = path.find_last_of(L"\\/");
     return slash == std::wstring::npos ? std::wstring() : path.substr(0, slash);
+}
+
+bool EntryFolders::Make(const std::wstring& folder) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (folder == lastMade_) return true;
+    if (!CreateFolderTree(folder, &made_)) return false;
+    lastMade_ = folder;
+    return true;
+}
+
+void EntryFolders::Keep(const std::wstring& folder) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (kept_.empty() || !SameFolder(kept_.back(), folder)) kept_.push_back(folder);
+}
+
+void EntryFolders::TakeBackUnkept() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    // A folder is always made after the one around it, so the reverse order is innermost first.
+    for (auto folder = made_.rbegin(); folder != made_.rend(); ++folder) {
+        bool kept = std::any_of(kept_.begin(), kept_.end(), [&](const std::wstring& k) { return Within(k, *folder); });
+        if (!kept) RemoveDirectoryW(folder->c_str());
+    }
+    made_.clear();
+    lastMade_.clear();
 }
 
 }  // namespace platform::zip

@@ -1,13 +1,35 @@
 // Folder creation for extraction.
 #pragma once
+#include <mutex>
 #include <string>
+#include <vector>
 
 namespace platform::zip {
 
 // Creates `folder` and every missing folder above it; true when it exists as a folder afterwards.
-bool CreateFolderTree(const std::wstring& folder);
+// The folders it made are added to `made`, when given, outermost first.
+bool CreateFolderTree(const std::wstring& folder, std::vector<std::wstring>* made = nullptr);
 
 // `path` without its last component.
 std::wstring ParentFolder(const std::wstring& path);
+
+// Makes the folders of entries for several threads at once. Files are staged in their own
+// folder, which may thus be made before the entries ahead of them are in place; a run that
+// fails takes back the folders that no entry in place came to need.
+class EntryFolders {
+public:
+    bool Make(const std::wstring& folder);
+    // `folder` and those above it hold an entry in place: they stay whatever happens next.
+    void Keep(const std::wstring& folder);
+    // Removes, innermost first, the folders made here and not kept. Only empty ones go, so
+    // nothing that was there before can be lost.
+    void TakeBackUnkept();
+
+private:
+    std::mutex mutex_;
+    std::wstring lastMade_;             // entries of one folder usually follow each other
+    std::vector<std::wstring> made_;
+    std::vector<std::wstring> kept_;
+};
 
 }  // namespace platform::zip

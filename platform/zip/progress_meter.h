@@ -1,11 +1,14 @@
 // Turns bytes written into whole per cents for the progress callback.
 #pragma once
 #include <cstdint>
+#include <mutex>
 
 #include "zip.h"
 
 namespace platform::zip {
 
+// Several threads add bytes; the callback runs under the meter's lock, so reports arrive one at
+// a time and in rising order whichever thread makes them.
 class ProgressMeter {
 public:
     // Reports 0 at once.
@@ -17,6 +20,7 @@ public:
 private:
     void Report(int percent);
 
+    std::mutex mutex_;
     uint64_t total_;
     uint64_t done_ = 0;
     int reported_ = -1;

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <atomic>
+#include <utility>
 #include <vector>
 
 namespace platform::zip {
@@ -33,6 +34,21 @@ bool ClearReadOnly(const std::wstring& target) {
 }  // namespace
 
 StagedFile::~StagedFile() { Discard(); }
+
+StagedFile::StagedFile(StagedFile&& other) noexcept
+    : tempPath_(std::move(other.tempPath_)), file_(std::move(other.file_)) {
+    other.tempPath_.clear();
+}
+
+StagedFile& StagedFile::operator=(StagedFile&& other) noexcept {
+    if (this != &other) {
+        Discard();
+        tempPath_ = std::move(other.tempPath_);
+        file_ = std::move(other.file_);
+        other.tempPath_.clear();
+    }
+    return *this;
+}
 
 void StagedFile::Discard() {
     file_.reset();

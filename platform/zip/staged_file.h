@@ -14,6 +14,9 @@ public:
     ~StagedFile();  // removes the temporary file unless it was committed
     StagedFile(const StagedFile&) = delete;
     StagedFile& operator=(const StagedFile&) = delete;
+    // Written on one thread and committed on another: ownership moves with it.
+    StagedFile(StagedFile&& other) noexcept;
+    StagedFile& operator=(StagedFile&& other) noexcept;
 
     // Creates a new, empty temporary file in `folder`.
     bool Create(const std::wstring& folder);

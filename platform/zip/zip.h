@@ -12,7 +12,10 @@ constexpr int kExtractFailed = 0;
 constexpr int kExtractPathMissing = -1;
 constexpr int kExtractStopped = -2;
 
-// Receives the part done in per cent, 0 to 100; 100 only once everything is in place.
+// Receives the part done in per cent, 0 to 100, each value higher than the one before; 100 only
+// once everything is in place. 0 and 100 come on the caller's thread, the values between on the
+// extraction's worker threads (on the caller's thread when the process may use one processor
+// only), one call at a time.
 using ExtractProgress = std::function<void(int percent)>;
 
 // Extracts every entry of `archivePath` under `folder` (both code page 936), creating folders as
@@ -22,9 +25,10 @@ using ExtractProgress = std::function<void(int percent)>;
 // Returns kExtractSucceeded, kExtractPathMissing when a path is empty or the archive does not
 // exist, or kExtractFailed. `written`, when given, receives the full path of each file put in
 // place, in order (also those written before a failure).
-// Once `stop` (when given) turns true, from another thread, the extraction ends within one read
-// block: the entry under way is removed, the entries already in place stay, and the result is
-// kExtractStopped.
+// Once `stop` (when given) turns true, from another thread or from `progress`, the extraction
+// ends within one read block: the entries under way are removed, those already unpacked go in
+// place in order up to the first that was not, and the result is kExtractStopped (or
+// kExtractSucceeded when every entry was already unpacked).
 int ExtractArchive(const std::string& archivePath, const std::string& folder,
                    const ExtractProgress& progress = nullptr, std::vector<std::wstring>* written = nullptr,
                    const std::atomic<bool>* stop = nullptr);

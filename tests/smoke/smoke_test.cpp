@@ -22,6 +22,7 @@
 #include "skin/paint/frame_surfaces.h"
 #include "skin/state/lifecycle.h"
 #include "skin/state/state.h"
+#include "tests/support/one_processor.h"
 #include "tests/support/test_frame.h"
 #include "tests/support/zip_writer.h"
 #include "tests/unit/skin_pixels.h"
@@ -56,6 +57,10 @@ TEST(Smoke, ExtractsADeflatedArchive) {
     DWORD written = 0;
     WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
     CloseHandle(file);
+    // 32-bit Wine runs here under qemu's user emulation, which crashes when two threads of a
+    // process call into Wine side by side; on one processor the extraction keeps to this thread.
+    testsupport::OneProcessor oneProcessor;
+    ASSERT_TRUE(oneProcessor.Held());
     int last = -1;
     EXPECT_EQ(platform::ExtractArchive(archive, folder, [&](int percent) { last = percent; }), 1);
     EXPECT_EQ(last, 100);

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <functional>
 #include <optional>
 #include <set>
 #include <string>
@@ -15,6 +16,7 @@
 #include "platform/handles.h"
 #include "platform/zip/central_directory.h"
 #include "platform/text.h"
+#include "tests/support/one_processor.h"
 #include "tests/support/zip_writer.h"
 
 using platform::ExtractArchive;
@@ -72,6 +74,17 @@ std::set<std::wstring> FolderContents(const std::wstring& folder) {
     } while (FindNextFileW(search, &found));
     FindClose(search);
     return names;
+}
+
+// Every file and folder below `folder`, as paths relative to it.
+std::set<std::wstring> TreeUnder(const std::wstring& folder, const std::wstring& prefix = L"") {
+    std::set<std::wstring> paths;
+    for (const std::wstring& name : FolderContents(folder)) {
+        paths.insert(prefix + name);
+        if (GetFileAttributesW((folder + L"\\" + name).c_str()) & FILE_ATTRIBUTE_DIRECTORY)
+            paths.merge(TreeUnder(folder + L"\\" + name, prefix + name + L"\\"));
+    }
+    return paths;
 }
 
 void RemoveTree(const std::wstring& path) {
@@ -442,3 +455,208 @@ TEST_F(ZipTest, StreamsALargeEntryWithoutHoldingItInMemory) {
 }
 
 }  // namespace
+
+// Entries unpack on several threads at once and may be staged well ahead of the one going in
+// place; these check that the result is still the one of a run entry by entry.
+namespace parallel {
+
+// Where entry `e` of a batch goes, as a path below the destination.
+std::wstring SmallPath(int e) { return L"dir" + std::to_wstring(e % 6) + L"\\f" + std::to_wstring(e) + L".txt"; }
+
+std::vector<ZipTestEntry> LargeThenSmall(size_t large, int small) {
+    std::vector<ZipTestEntry> entries = {Entry("large.bin", PatternBytes(large))};
+    for (int e = 1; e <= small; ++e)
+        entries.push_back(Entry("dir" + std::to_string(e % 6) + "/f" + std::to_string(e) + ".txt",
+                                "small " + std::to_string(e) + PatternBytes(e % 700)));
+    return entries;
+}
+
+// The files and folders that entries [0, count) of LargeThenSmall leave.
+std::set<std::wstring> TreeOfFirst(int count) {
+    std::set<std::wstring> tree;
+    for (int e = 0; e < count; ++e) {
+        std::wstring path = e == 0 ? L"large.bin" : SmallPath(e);
+        tree.insert(path);
+        if (e > 0) tree.insert(path.substr(0, path.find(L'\\')));
+    }
+    return tree;
+}
+
+}  // namespace parallel
+
+TEST_F(ZipTest, ADamagedEntryAmongManyLeavesTheEntriesBeforeItAndNothingOfTheRest) {
+    struct Damage {
+        const char* what;
+        std::function<void(ZipTestEntry&)> apply;
+    } damages[] = {
+        {"CRC-32", [](ZipTestEntry& e) { e.crc = 0; }},
+        {"cut stream", [](ZipTestEntry& e) {
+             std::string whole = testsupport::RawDeflate(e.content);
+             e.data = whole.substr(0, whole.size() / 2);
+         }},
+        {"longer than declared", [](ZipTestEntry& e) { e.size = 3; }},
+        {"hostile name", [](ZipTestEntry& e) { e.name = "dir0/../../escape.txt"; }},
+        {"inside an earlier file", [](ZipTestEntry& e) { e.name = "large.bin/inside.txt"; }},
+        {"a folder in its place", [](ZipTestEntry&) {}},
+    };
+    // Right behind the large entry, while it still unpacks; in the middle; the last one.
+    const int positions[] = {1, 30, 60};
+    for (const Damage& damage : damages) {
+        for (int at : positions) {
+            SCOPED_TRACE(std::string(damage.what) + " at entry " + std::to_string(at));
+            std::vector<ZipTestEntry> entries = parallel::LargeThenSmall(3u << 20, 60);
+            damage.apply(entries[at]);
+            RemoveTree(destination_);
+            std::set<std::wstring> expected = parallel::TreeOfFirst(at);
+            if (std::string(damage.what) == "a folder in its place") {
+                std::wstring path = parallel::SmallPath(at), folder = path.substr(0, path.find(L'\\'));
+                for (const std::wstring& made : {std::wstring(), L"\\" + folder, L"\\" + path})
+                    ASSERT_TRUE(CreateDirectoryW((destination_ + made).c_str(), nullptr));
+                expected.insert({folder, path});
+            }
+            WriteBytes(archive_, BuildZip(entries));
+            std::vector<std::wstring> written;
+            ASSERT_EQ(ExtractArchive(Ansi(archive_), Ansi(destination_), nullptr, &written), kExtractFailed);
+            EXPECT_EQ(TreeUnder(destination_), expected) << "no staged file, nothing of later entries";
+            ASSERT_EQ(written.size(), static_cast<size_t>(at));
+            for (int e = 0; e < at; ++e) {
+                std::wstring path = e == 0 ? L"large.bin" : parallel::SmallPath(e);
+                EXPECT_EQ(written[e], destination_ + L"\\" + path);
+                EXPECT_EQ(Extracted(path), entries[e].content);
+            }
+        }
+    }
+}
+
+// More small entries follow the large one than may wait staged, so the threads that are done
+// with them must wait for the large one to go in place.
+TEST_F(ZipTest, ManyEntriesBehindALargeOneGoInPlaceInOrderWithProgressReportedOneAtATime) {
+    constexpr int kSmall = 1500;
+    std::vector<ZipTestEntry> entries = parallel::LargeThenSmall(8u << 20, kSmall);
+    for (int e = 0; e < 6; ++e) entries.push_back(Entry("tail" + std::to_string(e) + ".bin", PatternBytes(1500000 + e)));
+    WriteBytes(archive_, BuildZip(entries));
+    std::atomic<int> reporting{0};
+    bool overlapped = false;
+    std::vector<int> progress;
+    std::vector<std::wstring> written;
+    auto report = [&](int percent) {
+        if (reporting.fetch_add(1) != 0) overlapped = true;
+        progress.push_back(percent);
+        reporting.fetch_sub(1);
+    };
+    ASSERT_EQ(ExtractArchive(Ansi(archive_), Ansi(destination_), report, &written), kExtractSucceeded);
+    EXPECT_FALSE(overlapped) << "two reports ran at the same time";
+    ASSERT_GE(progress.size(), 10u);
+    EXPECT_EQ(progress.front(), 0);
+    EXPECT_EQ(progress.back(), 100);
+    EXPECT_TRUE(std::adjacent_find(progress.begin(), progress.end(), std::greater_equal<int>()) == progress.end())
+        << "every report is above the one before it";
+    ASSERT_EQ(written.size(), entries.size());
+    for (int e = 0; e <= kSmall; ++e) {
+        std::wstring path = e == 0 ? L"large.bin" : parallel::SmallPath(e);
+        ASSERT_EQ(written[e], destination_ + L"\\" + path);
+        ASSERT_EQ(Extracted(path), entries[e].content) << e;
+    }
+    for (size_t e = kSmall + 1; e < entries.size(); ++e)
+        EXPECT_EQ(Extracted(platform::WideFromAnsi(entries[e].name)), entries[e].content);
+}
+
+// The stop comes from the progress report while every thread is busy: on large entries side by
+// side, or waiting with small ones staged behind a large entry. Each thread ends within the block
+// it is on, and what stays is a run of whole entries from the first.
+TEST_F(ZipTest, AStopDuringAParallelRunEndsEveryThreadWithinItsBlock) {
+    constexpr uint64_t kBlock = 1 << 20;
+    constexpr uint64_t kMostThreads = 4;
+    struct Case {
+        const char* what;
+        std::vector<ZipTestEntry> entries;
+        int stopAtPercent;
+    };
+    std::vector<ZipTestEntry> large;
+    for (int e = 0; e < 8; ++e) large.push_back(testsupport::ZeroFilledEntry("big" + std::to_string(e) + ".bin", 8 * kBlock));
+    std::vector<ZipTestEntry> behind = parallel::LargeThenSmall(1, 1200);
+    behind[0] = testsupport::ZeroFilledEntry("large.bin", 64 * kBlock);
+    const Case cases[] = {{"large entries side by side", large, 30}, {"small entries staged behind", behind, 10}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RemoveTree(destination_);
+        WriteBytes(archive_, BuildZip(c.entries));
+        uint64_t total = 0;
+        for (const ZipTestEntry& e : c.entries) total += e.size ? *e.size : e.content.size();
+        std::atomic<bool> stop{false};
+        int stoppedAt = -1, last = -1;
+        auto progress = [&](int percent) {
+            last = percent;
+            if (stoppedAt < 0 && percent >= c.stopAtPercent) {
+                stoppedAt = percent;
+                stop = true;
+            }
+        };
+        std::vector<std::wstring> written;
+        ASSERT_EQ(ExtractArchive(Ansi(archive_), Ansi(destination_), progress, &written, &stop), kExtractStopped);
+        // After the stop, no thread but the ones already past their check adds a block.
+        EXPECT_LE(last, stoppedAt + 1 + static_cast<int>(100 * kMostThreads * kBlock / total));
+        std::set<std::wstring> left;
+        for (size_t e = 0; e < written.size(); ++e) {
+            std::wstring path = platform::WideFromAnsi(c.entries[e].name);
+            std::replace(path.begin(), path.end(), L'/', L'\\');
+            EXPECT_EQ(written[e], destination_ + L"\\" + path);
+            left.insert(path);
+            if (path.find(L'\\') != std::wstring::npos) left.insert(path.substr(0, path.find(L'\\')));
+        }
+        EXPECT_EQ(TreeUnder(destination_), left) << "no staged or partial file stays";
+        EXPECT_LT(written.size(), c.entries.size());
+    }
+}
+
+// A process that may use one processor gains nothing from workers: the caller's thread unpacks
+// and places alone, with the result on disk the workers leave, failures and stops included.
+TEST_F(ZipTest, OnOneProcessorTheCallersThreadUnpacksAlone) {
+    testsupport::OneProcessor oneProcessor;
+    ASSERT_TRUE(oneProcessor.Held());
+
+    const DWORD caller = GetCurrentThreadId();
+    std::atomic<bool> stop{false};
+    int stopAt = 101;
+    bool elsewhere = false;
+    std::vector<int> progress;
+    auto report = [&](int percent) {
+        if (GetCurrentThreadId() != caller) elsewhere = true;
+        progress.push_back(percent);
+        if (percent >= stopAt) stop = true;
+    };
+    auto extract = [&](const std::vector<ZipTestEntry>& entries, std::vector<std::wstring>& written) {
+        RemoveTree(destination_);
+        WriteBytes(archive_, BuildZip(entries));
+        progress.clear();
+        stop = false;
+        return ExtractArchive(Ansi(archive_), Ansi(destination_), report, &written, &stop);
+    };
+
+    std::vector<ZipTestEntry> entries = parallel::LargeThenSmall(3u << 20, 60);
+    std::vector<std::wstring> written;
+    ASSERT_EQ(extract(entries, written), kExtractSucceeded);
+    EXPECT_FALSE(elsewhere) << "a report came from another thread";
+    EXPECT_GE(progress.size(), 3u);
+    EXPECT_EQ(progress.back(), 100);
+    EXPECT_EQ(TreeUnder(destination_), parallel::TreeOfFirst(61));
+    for (int e = 0; e <= 60; ++e)
+        EXPECT_EQ(Extracted(e == 0 ? L"large.bin" : parallel::SmallPath(e)), entries[e].content) << e;
+
+    std::vector<ZipTestEntry> damaged = entries;
+    damaged[30].crc = 0;
+    written.clear();
+    ASSERT_EQ(extract(damaged, written), kExtractFailed);
+    EXPECT_EQ(written.size(), 30u);
+    EXPECT_EQ(TreeUnder(destination_), parallel::TreeOfFirst(30)) << "no staged file, nothing of later entries";
+
+    std::vector<ZipTestEntry> large;
+    for (int e = 0; e < 4; ++e) large.push_back(testsupport::ZeroFilledEntry("big" + std::to_string(e) + ".bin", 4u << 20));
+    stopAt = 30;
+    written.clear();
+    ASSERT_EQ(extract(large, written), kExtractStopped);
+    EXPECT_FALSE(elsewhere);
+    // The entry under way ends within its block: 30 % is inside the second of four entries.
+    ASSERT_EQ(written.size(), 1u);
+    EXPECT_EQ(TreeUnder(destination_), std::set<std::wstring>{L"big0.bin"}) << "no staged or partial file stays";
+}
