@@ -52,13 +52,14 @@ void SetRoundRegion(HWND window, const FrameMetrics& frame) {
 void PaintFrame(HWND window, int force) {
     const EngineState* engine = Engine();
     if (!engine || !IsWindow(window)) return;
-    const SIZE size = WindowSize(window);
+    // One read of the window's size, so the surfaces and the drawing cannot disagree on it.
+    const FrameMetrics frame = ReadFrameMetrics(window);
+    const SIZE size{frame.width, frame.height};
     const SIZE previous{static_cast<LONG>(GetWindowValue(window, Velkin_nWidth)),
                         static_cast<LONG>(GetWindowValue(window, Velkin_nHeight))};
     if (!force && previous.cx == size.cx && previous.cy == size.cy) return;
     SetWindowValue(window, Velkin_nWidth, size.cx);
     SetWindowValue(window, Velkin_nHeight, size.cy);
-    const FrameMetrics frame = ReadFrameMetrics(window);
 
     const WindowDC windowDC(window);
     const FrameSurfaces surfaces = RenewFrameSurfaces(window, windowDC.get(), size, previous);
