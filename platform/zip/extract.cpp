@@ -41,8 +41,9 @@ std::wstring WithoutTrailingSeparators(std::wstring path) {
 }
 
 // Entries are unpacked on worker threads, whole entries each, while the caller's thread puts
-// them in place in directory order (on one processor it unpacks them too). The workers report progress as they write, so a stop asked
-// for from the callback takes effect within the block under way.
+// them in place in directory order (on one processor it unpacks them too). The workers report
+// progress as they write, so a stop asked for from the callback takes effect within the block
+// under way.
 class Extraction {
 public:
     Extraction(const ArchiveFile& archive, const CentralDirectory& directory,
