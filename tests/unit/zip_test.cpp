@@ -629,6 +629,7 @@ TEST_F(ZipTest, OnOneProcessorTheCallersThreadUnpacksAlone) {
         RemoveTree(destination_);
         WriteBytes(archive_, BuildZip(entries));
         progress.clear();
+        written.clear();
         stop = false;
         return ExtractArchive(Ansi(archive_), Ansi(destination_), report, &written, &stop);
     };
@@ -645,7 +646,6 @@ TEST_F(ZipTest, OnOneProcessorTheCallersThreadUnpacksAlone) {
 
     std::vector<ZipTestEntry> damaged = entries;
     damaged[30].crc = 0;
-    written.clear();
     ASSERT_EQ(extract(damaged, written), kExtractFailed);
     EXPECT_EQ(written.size(), 30u);
     EXPECT_EQ(TreeUnder(destination_), parallel::TreeOfFirst(30)) << "no staged file, nothing of later entries";
@@ -653,7 +653,6 @@ TEST_F(ZipTest, OnOneProcessorTheCallersThreadUnpacksAlone) {
     std::vector<ZipTestEntry> large;
     for (int e = 0; e < 4; ++e) large.push_back(testsupport::ZeroFilledEntry("big" + std::to_string(e) + ".bin", 4u << 20));
     stopAt = 30;
-    written.clear();
     ASSERT_EQ(extract(large, written), kExtractStopped);
     EXPECT_FALSE(elsewhere);
     // The entry under way ends within its block: 30 % is inside the second of four entries.
