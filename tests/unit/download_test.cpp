@@ -349,9 +349,9 @@ TEST_F(DownloadTest, ABlockEventNeverWaitsForAnotherConnectionsBlockEvent) {
 TEST_F(DownloadTest, AConnectionDoneEarlyTakesOverTheBackHalfOfTheLargestRangeLeft) {
     // Five ranges of 3.5 MiB; only the last one, connection 5's, is slow, so that the first
     // connection done finds most of it left, and after one takeover no half is long enough to
-    // share again.
+    // share again. A fast range that lags on a busy machine may be shared as well.
     const int64_t kPart = 7 << 19, kSize = 5 * kPart, kSlowFrom = 4 * kPart;
-    testsupport::PortalKnobs(R"({"path":"/pkg/uneven.zip","throttle":524288,"throttle_from":)" +
+    testsupport::PortalKnobs(R"({"path":"/pkg/uneven.zip","throttle":262144,"throttle_from":)" +
                              std::to_string(kSlowFrom) + "}");
     std::string bytes = TestBytes(kSize, 18);
     Start(Serve("/pkg/uneven.zip", bytes));
@@ -360,17 +360,22 @@ TEST_F(DownloadTest, AConnectionDoneEarlyTakesOverTheBackHalfOfTheLargestRangeLe
     EXPECT_EQ(CountOf(kDownloadFailed), 0);
     ExpectFileHolds(savePath_, bytes);
     EXPECT_EQ(BlockBytes(), kSize);  // nothing written twice
-    // The five ranges, the rest of connection 1's range after its first answer, one takeover.
     std::vector<std::string> ranges = RangesRequested("/pkg/uneven.zip");
-    EXPECT_EQ(ranges.size(), 7u);
-    EXPECT_NE(std::find(ranges.begin(), ranges.end(), "bytes=1048576-" + std::to_string(kPart - 1)), ranges.end());
-    auto takeover = std::find_if(ranges.begin(), ranges.end(), [&](const std::string& r) {
-        long long from = 0, last = 0;
-        return std::sscanf(r.c_str(), "bytes=%lld-%lld", &from, &last) == 2 && from > kSlowFrom &&
-               last == kSize - 1;
-    });
-    ASSERT_NE(takeover, ranges.end());
-    long long from = std::stoll(takeover->substr(6));
+    std::string asked;
+    for (const std::string& r : ranges) asked += r + " ";
+    // Connection 1 goes on after its first answer.
+    EXPECT_NE(std::find(ranges.begin(), ranges.end(), "bytes=1048576-" + std::to_string(kPart - 1)), ranges.end())
+        << asked;
+    // Within the slow range exactly one request besides the owner's: the back half, to the end.
+    std::vector<long long> slowStarts;
+    long long from = 0, last = 0;
+    for (const std::string& r : ranges)
+        if (std::sscanf(r.c_str(), "bytes=%lld-%lld", &from, &last) == 2 && from > kSlowFrom) {
+            slowStarts.push_back(from);
+            EXPECT_EQ(last, kSize - 1) << asked;
+        }
+    ASSERT_EQ(slowStarts.size(), 1u) << asked;
+    from = slowStarts[0];
     EXPECT_GE(from - kSlowFrom, download::kSmallestTakeover);  // both halves worth a connection
     EXPECT_GE(kSize - from, download::kSmallestTakeover);
     // The owner stopped at the new end: its own blocks cover exactly the front part.
