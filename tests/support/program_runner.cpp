@@ -163,8 +163,10 @@ RunningProgram::RunningProgram(const std::wstring& exePath, const std::wstring& 
     si.hStdInput = si.hStdOutput = si.hStdError = nul;
     BOOL started = CreateProcessW(exePath.c_str(), commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr,
                                   folder.c_str(), &si, &process_);
+    DWORD error = GetLastError();
     if (nul != INVALID_HANDLE_VALUE) CloseHandle(nul);
-    if (!started) throw std::runtime_error("cannot start program under test");
+    if (!started)
+        throw std::runtime_error("cannot start program under test (error " + std::to_string(error) + ")");
     pid_ = process_.dwProcessId;
 }
 
