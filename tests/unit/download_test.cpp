@@ -368,14 +368,15 @@ TEST_F(DownloadTest, AConnectionDoneEarlyTakesOverTheBackHalfOfTheLargestRangeLe
         << asked;
     // Within the slow range exactly one request besides the owner's: the back half, to the end.
     std::vector<long long> slowStarts;
-    long long from = 0, last = 0;
-    for (const std::string& r : ranges)
-        if (std::sscanf(r.c_str(), "bytes=%lld-%lld", &from, &last) == 2 && from > kSlowFrom) {
-            slowStarts.push_back(from);
+    for (const std::string& r : ranges) {
+        long long first = 0, last = 0;
+        if (std::sscanf(r.c_str(), "bytes=%lld-%lld", &first, &last) == 2 && first > kSlowFrom) {
+            slowStarts.push_back(first);
             EXPECT_EQ(last, kSize - 1) << asked;
         }
+    }
     ASSERT_EQ(slowStarts.size(), 1u) << asked;
-    from = slowStarts[0];
+    const long long from = slowStarts[0];
     EXPECT_GE(from - kSlowFrom, download::kSmallestTakeover);  // both halves worth a connection
     EXPECT_GE(kSize - from, download::kSmallestTakeover);
     // The owner stopped at the new end: its own blocks cover exactly the front part.
