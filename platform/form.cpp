@@ -11,9 +11,11 @@
 #include "platform/controls/progress_bar.h"
 
 namespace platform {
-namespace {
 
 const char kFormClass[] = "LumoraForm";
+
+namespace {
+
 constexpr UINT kRunPostedWork = WM_APP + 0x52;  // lParam: a heap-allocated std::function
 
 // Forms whose windows exist; the loop ends when the last one goes.

@@ -44,6 +44,9 @@ struct FormDescription {
     Form** instance;
 };
 
+// The window class of every form: how another program tells a form's window from a message box.
+extern const char kFormClass[];
+
 class Form {
 public:
     // Creates the window and its controls, runs onCreated, then shows the window (unless the

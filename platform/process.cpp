@@ -27,20 +27,70 @@ bool SameIgnoringCase(const std::wstring& a, const std::wstring& b) {
     return CompareStringOrdinal(a.c_str(), -1, b.c_str(), -1, TRUE) == CSTR_EQUAL;
 }
 
-}  // namespace
 
-bool RunProgram(const std::string& commandLine, int showCommand) {
+bool Start(const std::string& commandLine, int showCommand, PROCESS_INFORMATION& pi) {
     STARTUPINFOA si{};
     si.cb = sizeof si;
     si.dwFlags = STARTF_USESHOWWINDOW;
     si.wShowWindow = static_cast<WORD>(showCommand);
-    PROCESS_INFORMATION pi{};
     std::string buffer = commandLine;  // CreateProcessA may write into its command line
     if (!CreateProcessA(nullptr, buffer.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi))
         return false;
     CloseHandle(pi.hThread);
+    return true;
+}
+
+struct WindowSearch {
+    DWORD processId;
+    const char* windowClass;
+    bool found = false;
+};
+
+BOOL CALLBACK NoteWindowOf(HWND window, LPARAM searchAddress) {
+    auto* search = reinterpret_cast<WindowSearch*>(searchAddress);
+    DWORD owner = 0;
+    GetWindowThreadProcessId(window, &owner);
+    char windowClass[64] = {};
+    if (owner == search->processId && IsWindowVisible(window) &&
+        GetClassNameA(window, windowClass, sizeof windowClass) && lstrcmpA(windowClass, search->windowClass) == 0)
+        search->found = true;
+    return !search->found;
+}
+
+}  // namespace
+
+bool RunProgram(const std::string& commandLine, int showCommand) {
+    PROCESS_INFORMATION pi{};
+    if (!Start(commandLine, showCommand, pi)) return false;
     CloseHandle(pi.hProcess);
     return true;
+}
+
+bool StartProgram(const std::string& commandLine, StartedProgram& started) {
+    PROCESS_INFORMATION pi{};
+    if (!Start(commandLine, SW_SHOWNORMAL, pi)) return false;
+    started.process.reset(pi.hProcess);
+    started.id = pi.dwProcessId;
+    return true;
+}
+
+WindowWait WaitForWindow(const StartedProgram& program, const char* windowClass, DWORD timeoutMs,
+                         const std::atomic<bool>* stop) {
+    constexpr DWORD kLookEveryMs = 100;
+    for (DWORD began = GetTickCount();;) {
+        WindowSearch search{program.id, windowClass};
+        EnumWindows(NoteWindowOf, reinterpret_cast<LPARAM>(&search));
+        if (search.found) return WindowWait::Shown;
+        if (stop && *stop) return WindowWait::Stopped;
+        if (GetTickCount() - began >= timeoutMs) return WindowWait::TimedOut;
+        if (WaitForSingleObject(program.process.get(), kLookEveryMs) == WAIT_OBJECT_0) return WindowWait::Ended;
+    }
+}
+
+void EndProgram(const StartedProgram& program) {
+    if (WaitForSingleObject(program.process.get(), 0) == WAIT_OBJECT_0) return;
+    TerminateProcess(program.process.get(), 1);
+    WaitForSingleObject(program.process.get(), 5000);
 }
 
 std::string QuotedPath(const std::string& path) { return "\"" + path + "\""; }

@@ -1,6 +1,11 @@
 // Starting and ending processes.
 #pragma once
+#include <windows.h>
+
+#include <atomic>
 #include <string>
+
+#include "platform/handles.h"
 
 namespace platform {
 
@@ -12,5 +17,21 @@ std::string QuotedPath(const std::string& path);
 // (full paths compared, letter case ignored); a program of the same name elsewhere is left
 // alone. Returns how many were ended.
 int TerminateProcessesByImagePath(const std::string& imagePath);
+
+// A program started and followed until it has shown a window.
+struct StartedProgram {
+    UniqueHandle process;
+    DWORD id = 0;
+};
+// Starts a command line without waiting; false when it could not be started.
+bool StartProgram(const std::string& commandLine, StartedProgram& started);
+
+enum class WindowWait { Shown, Ended, TimedOut, Stopped };
+// Waits until `program` shows a visible top-level window of `windowClass`, ends, `timeoutMs`
+// pass, or `stop` (when given) turns true.
+WindowWait WaitForWindow(const StartedProgram& program, const char* windowClass, DWORD timeoutMs,
+                         const std::atomic<bool>* stop = nullptr);
+// Ends a started program that still runs, and waits a while for its files to be free.
+void EndProgram(const StartedProgram& program);
 
 }  // namespace platform

@@ -7,11 +7,6 @@
 namespace platform::zip {
 namespace {
 
-bool IsFolder(const std::wstring& path) {
-    DWORD attributes = GetFileAttributesW(path.c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
-}
-
 // Folder names compare as Windows compares them.
 bool SameFolder(const std::wstring& a, const std::wstring& b) {
     return CompareStringOrdinal(a.c_str(), static_cast<int>(a.size()), b.c_str(), static_cast<int>(b.size()),
@@ -25,21 +20,6 @@ bool Within(const std::wstring& inner, const std::wstring& outer) {
 }
 
 }  // namespace
-
-bool CreateFolderTree(const std::wstring& folder, std::vector<std::wstring>* made) {
-    if (folder.empty()) return false;
-    if (IsFolder(folder)) return true;
-    // Up to the nearest folder that exists, then down again creating each level.
-    std::wstring parent = ParentFolder(folder);
-    if (!parent.empty() && parent != folder) CreateFolderTree(parent, made);
-    if (CreateDirectoryW(folder.c_str(), nullptr) && made) made->push_back(folder);
-    return IsFolder(folder);
-}
-
-std::wstring ParentFolder(const std::wstring& path) {
-    size_t slash = path.find_last_of(L"\\/");
-    return slash == std::wstring::npos ? std::wstring() : path.substr(0, slash);
-}
 
 bool EntryFolders::Make(const std::wstring& folder) {
     std::lock_guard<std::mutex> lock(mutex_);

@@ -4,14 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/folder_tree.h"
+
 namespace platform::zip {
-
-// Creates `folder` and every missing folder above it; true when it exists as a folder afterwards.
-// The folders it made are added to `made`, when given, outermost first.
-bool CreateFolderTree(const std::wstring& folder, std::vector<std::wstring>* made = nullptr);
-
-// `path` without its last component.
-std::wstring ParentFolder(const std::wstring& path);
 
 // Makes the folders of entries for several threads at once. Files are staged in their own
 // folder, which may thus be made before the entries ahead of them are in place; a run that

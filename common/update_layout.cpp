@@ -1,0 +1,19 @@
+#include "common/update_layout.h"
+
+#include "platform/file_moves.h"
+#include "platform/folder_tree.h"
+
+namespace common {
+
+const wchar_t kMainProgramFile[] = L"Lumora影视.exe";
+const wchar_t kUpdaterFile[] = L"Pirvex.exe";
+
+UpdateLayout::UpdateLayout(const std::wstring& programFolder)
+    : folder(programFolder),
+      staging(programFolder + L"\\update"),
+      backup(programFolder + L"\\update.backup"),
+      journal(programFolder + L"\\update.journal") {}
+
+std::wstring RunningProgramFolder() { return platform::ParentFolder(platform::RunningProgramPath()); }
+
+}  // namespace common

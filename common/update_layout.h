@@ -1,0 +1,25 @@
+// Where an update lives in a program folder. The package is unpacked into the staging folder and
+// checked there; the swap then moves each staged file into the program folder, the file it
+// replaces first copied into the backup folder, every step written to the journal beforehand.
+#pragma once
+#include <string>
+
+namespace common {
+
+extern const wchar_t kMainProgramFile[];  // "Lumora影视.exe"
+extern const wchar_t kUpdaterFile[];      // "Pirvex.exe"
+
+struct UpdateLayout {
+    explicit UpdateLayout(const std::wstring& programFolder);
+    std::wstring In(const std::wstring& relative) const { return folder + L"\\" + relative; }
+
+    std::wstring folder;   // the program folder
+    std::wstring staging;  // "update"
+    std::wstring backup;   // "update.backup"
+    std::wstring journal;  // "update.journal"
+};
+
+// The program folder of the running program, in UTF-16.
+std::wstring RunningProgramFolder();
+
+}  // namespace common
