@@ -176,6 +176,7 @@ bool UpdateSwap::Finish() {
 
 bool UpdateSwap::Discard() {
     platform::RemoveTree(layout_.backup);
+    platform::RemoveTree(layout_.staging);
     return journal_.Remove();
 }
 

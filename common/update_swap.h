@@ -32,7 +32,7 @@ public:
     UpdateJournal::Found Resume();
     bool begun() const { return journal_.Has(kBegin); }
     bool installed() const { return journal_.Has(kInstalled) && !journal_.Has(kUndo); }
-    // Nothing was moved yet: the journal and the backup go.
+    // Nothing was moved yet: the journal, the backup and the staged files go.
     bool Discard();
 
     // Whether an undo had to move this process's own program file, which the new version had

@@ -1,6 +1,8 @@
 // Lumora影视: start and end of the main program.
 #include <windows.h>
 
+#include "common/update_layout.h"
+#include "common/update_recovery.h"
 #include "main/main_window.h"
 #include "main/program_state.h"
 #include "platform/form.h"
@@ -17,6 +19,9 @@ void EndProgram() {
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
+    // An update broken off by a power cut or a killed updater is finished or undone first, so
+    // what runs is one whole version.
+    if (common::SettleUpdateAtStart(common::kMainProgramFile)) return 0;
     platform::InitializeRuntime();
     lumora::CreateProgramState();
     skin::StartSkinEngine(skin::StartPhase::Objects);

@@ -1,19 +1,23 @@
 #include "updater/updater_window.h"
 
 #include <memory>
+#include <thread>
 #include <utility>
 
+#include "common/update_layout.h"
 #include "common/version_record.h"
 #include "lumora_settings.h"
 #include "platform/controls/label.h"
 #include "platform/controls/message_box.h"
 #include "platform/controls/progress_bar.h"
 #include "platform/files.h"
+#include "platform/folder_tree.h"
 #include "platform/process.h"
 #include "platform/text.h"
 #include "platform/zip/zip.h"
 #include "updater/download_progress.h"
-#include "updater/program_check.h"
+#include "updater/installation.h"
+#include "updater/package_check.h"
 #include "updater/updater_state.h"
 #include "updater/window_gate.h"
 
@@ -24,9 +28,7 @@ using platform::ControlKind;
 using platform::Label;
 using platform::ProgressBar;
 
-const char kMainProgramName[] = "Lumora影视.exe";
 const char kPackageName[] = "Lumora影视升级程序.exe";
-const char kUpdateFolderName[] = "update";
 constexpr int kDownloadConnections = 5;
 
 const char kSpeedLabel[] = "标签3";
@@ -59,8 +61,7 @@ const platform::FormDescription kUpdaterForm = {
     &g_updaterWindow,
 };
 
-std::string UpdateFolder() { return platform::ProgramFolder() + "\\" + kUpdateFolderName; }
-std::string NewProgramPath() { return UpdateFolder() + "\\" + kMainProgramName; }
+common::UpdateLayout Layout() { return common::UpdateLayout(common::RunningProgramFolder()); }
 
 void CloseUpdaterWindow() {
     g_gate.Cut();
@@ -88,50 +89,72 @@ void OnBlockWritten(platform::DownloadHandle task) {
     if (g_readouts.Offer(readout)) g_gate.Post(ShowDownloadReadout);
 }
 
-void ReportRefusedSignature() {
-    platform::ShowMessage(g_updaterWindow->hwnd(), "新版Lumora影视.exe未通过数字签名校验，更新已停止。");
+void Tell(const std::string& text) {
+    g_gate.Post([text] { platform::ShowMessage(g_updaterWindow->hwnd(), text.c_str()); });
 }
 
 void ReportOlderVersion() {
     platform::ShowMessage(g_updaterWindow->hwnd(), "服务器上的版本比已安装的版本旧，更新已停止。");
 }
 
-// Beside the updater, as always, and in the update folder, where the new program reads it.
-bool RecordNewVersion(const std::string& version) {
-    bool beside = common::WriteVersionRecord(version);
-    bool inUpdateFolder = common::WriteVersionRecord(version, common::VersionRecordPathIn(UpdateFolder()));
-    return beside && inUpdateFolder;
+// On a thread of its own: the swap, then up to a minute for the new program's window.
+void Install(std::shared_ptr<CheckedPackage> package, std::string version) {
+    GateVisit visit(g_gate);
+    if (!visit.admitted()) return;
+    package->Release();  // the files can move now, and nothing but this swap moves them
+    InstallResult result = InstallAndStart(Layout().folder, version, g_gate.cut());
+    if (result.outcome == InstallOutcome::Started) {
+        g_gate.Post(CloseUpdaterWindow);
+        return;
+    }
+    std::string text = InstallMessage(result);
+    if (text.empty()) return;
+    bool close = result.outcome == InstallOutcome::NewProgramFailed;  // the previous one runs again
+    g_gate.Post([text, close] {
+        platform::ShowMessage(g_updaterWindow->hwnd(), text.c_str());
+        if (close) CloseUpdaterWindow();
+    });
 }
 
-// `programs` keeps the checked files locked until the new main program has been started.
-void FinishUpdate(std::shared_ptr<CheckedPrograms> programs) {
+// `package` keeps the checked programs locked until the swap moves them.
+void FinishUpdate(std::shared_ptr<CheckedPackage> package) {
     UpdaterState& state = State();
     platform::ShowMessage(g_updaterWindow->hwnd(), "更新包下载完成!");
-    if (platform::DeleteFileAt(state.packagePath)) {
-        platform::ProcessPendingMessages();
-        if (!RecordNewVersion(common::Field(state.manifest, 2)))
-            platform::ShowMessage(g_updaterWindow->hwnd(), "版本号未能写入config.ini，下次启动时可能再次提示更新。");
-    }
-    platform::RunProgram(platform::QuotedPath(NewProgramPath()));
-    programs.reset();
-    CloseUpdaterWindow();
+    platform::DeleteFileAt(state.packagePath);
+    std::thread(Install, std::move(package), common::Field(state.manifest, 2)).detach();
 }
 
 // Runs on the component's thread, so the window keeps answering while the archive unpacks.
 void OnDownloadEnded() {
-    std::vector<std::wstring> extracted;
-    int result = platform::ExtractArchive(
-        State().packagePath, UpdateFolder(),
-        [](int percent) { g_gate.Post([percent] { OnExtractProgress(percent); }); }, &extracted,
-        &g_gate.cut());  // a closed window stops the extraction, so the program can end
-    if (result != platform::kExtractSucceeded) return;
-    // Whatever the package holds is started only when its maker is the one we trust.
-    auto programs = std::make_shared<CheckedPrograms>();
-    if (!programs->Check(platform::WideFromAnsi(NewProgramPath()), extracted, PIRVEX_PUBLISHER)) {
-        g_gate.Post(ReportRefusedSignature);
+    const common::UpdateLayout layout = Layout();
+    // Whatever an earlier run left there was never checked with this package.
+    if (!platform::MakeFolderAnew(layout.staging)) {
+        Tell("无法清空update文件夹，更新已停止。");
         return;
     }
-    g_gate.Post([programs]() mutable { FinishUpdate(std::move(programs)); });
+    int result = platform::ExtractArchive(
+        State().packagePath, platform::AnsiFromWide(layout.staging),
+        [](int percent) { g_gate.Post([percent] { OnExtractProgress(percent); }); }, nullptr,
+        &g_gate.cut());  // a closed window stops the extraction, so the program can end
+    if (result != platform::kExtractSucceeded) {
+        platform::RemoveTree(layout.staging);
+        return;
+    }
+    const std::string version = common::Field(State().manifest, 2);
+    auto package = std::make_shared<CheckedPackage>();
+    PackageCheck check = package->Check(layout.staging, layout.folder, version, PIRVEX_PUBLISHER);
+    std::string refusal = RefusalMessage(check);
+    // The version record moves in with the files it describes.
+    if (refusal.empty() && !common::WriteVersionRecord(version, common::VersionRecordPathIn(
+                                                                     platform::AnsiFromWide(layout.staging))))
+        refusal = "版本号未能写入config.ini，更新已停止。";
+    if (!refusal.empty()) {
+        package->Release();
+        platform::RemoveTree(layout.staging);
+        Tell(refusal);
+        return;
+    }
+    g_gate.Post([package]() mutable { FinishUpdate(std::move(package)); });
 }
 
 }  // namespace
@@ -140,16 +163,19 @@ platform::Form* LoadUpdaterWindow() { return platform::Form::Load(kUpdaterForm);
 
 void OnUpdaterCreated() {
     UpdaterState& state = State();
-    // Only our own main program: one of that name in another folder is none of ours.
-    platform::TerminateProcessesByImagePath(platform::ProgramFolder() + "\\" + kMainProgramName);
+    // Only our own main programs: one of that name in another folder is none of ours.
+    const common::UpdateLayout layout = Layout();
+    for (const std::wstring& folder : {layout.folder, layout.staging})
+        platform::TerminateProcessesByImagePath(platform::AnsiFromWide(folder + L"\\" + common::kMainProgramFile));
     common::FetchManifest(LUMORA_PORTAL_URL, state.manifest);
     // The package address is field 3: a manifest too short to name it, or naming it with control
     // characters, counts as none.
     std::string packageAddress;
     if (!common::PackageAddress(state.manifest, packageAddress)) return;
     // An older build, however well signed, may have holes the newer one closed; an equal one
-    // is still installed, which repairs an installation.
-    if (common::IsNewerVersion(common::ReadVersionRecord(), common::Field(state.manifest, 2))) {
+    // is still installed, which repairs an installation. The package's own program is checked
+    // again once unpacked: the manifest only saves a useless download here.
+    if (common::IsNewerVersion(InstalledVersion(layout.folder), common::Field(state.manifest, 2))) {
         g_updaterWindow->Post(ReportOlderVersion);
         return;
     }

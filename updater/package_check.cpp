@@ -1,0 +1,92 @@
+#include "updater/package_check.h"
+
+#include <cmath>
+#include <utility>
+
+#include "common/manifest.h"
+#include "common/update_layout.h"
+#include "common/version_record.h"
+#include "platform/file_moves.h"
+#include "platform/folder_tree.h"
+#include "platform/program_image.h"
+#include "platform/program_version.h"
+#include "platform/text.h"
+#include "platform/trust.h"
+
+namespace pirvex {
+namespace {
+
+bool SameVersion(const std::string& a, const std::string& b) {
+    return std::fabs(common::VersionNumber(a) - common::VersionNumber(b)) <= 1e-7;
+}
+
+}  // namespace
+
+std::string InstalledVersion(const std::wstring& programFolder) {
+    std::string version;
+    if (platform::ReadProductVersion(programFolder + L"\\" + common::kMainProgramFile, version)) return version;
+    return common::ReadVersionRecord(common::VersionRecordPathIn(platform::AnsiFromWide(programFolder)));
+}
+
+bool CheckedPackage::CheckImage(const std::wstring& path, const std::string& publisher, bool& isImage) {
+    platform::LockedFile file;
+    // A file someone holds open for writing could change after the check: refused like a bad one.
+    isImage = true;
+    if (!file.Open(path)) return false;
+    isImage = platform::IsProgramImage(file);
+    if (!isImage) return true;
+    if (!platform::VerifyPublisherSignature(file, publisher)) return false;
+    held_.push_back(std::move(file));
+    return true;
+}
+
+PackageCheck CheckedPackage::Check(const std::wstring& staging, const std::wstring& programFolder,
+                                   const std::string& advertisedVersion, const std::string& publisher) {
+    PackageCheck check;
+    const std::wstring mainProgram = staging + L"\\" + common::kMainProgramFile;
+    if (!platform::IsFile(mainProgram)) {
+        check.verdict = PackageVerdict::NoMainProgram;
+        return check;
+    }
+    bool isImage = false;
+    if (!CheckImage(mainProgram, publisher, isImage) || !isImage) {
+        check.verdict = PackageVerdict::NotSigned;
+        check.file = common::kMainProgramFile;
+        return check;
+    }
+    const platform::FileIdentity mainIdentity = platform::IdentityOf(mainProgram);
+    // Whatever its name: Windows loads a DLL or runs a program by its content.
+    for (const platform::TreeEntry& entry : platform::ListTree(staging)) {
+        const std::wstring path = staging + L"\\" + entry.relative;
+        if (entry.folder || platform::IdentityOf(path) == mainIdentity || CheckImage(path, publisher, isImage)) continue;
+        check.verdict = PackageVerdict::NotSigned;
+        check.file = entry.relative;
+        return check;
+    }
+    platform::ReadProductVersion(mainProgram, check.newVersion);
+    check.installedVersion = InstalledVersion(programFolder);
+    if (check.newVersion.empty() || !SameVersion(check.newVersion, advertisedVersion))
+        check.verdict = PackageVerdict::NotAdvertisedVersion;
+    else if (common::IsNewerVersion(check.installedVersion, check.newVersion))
+        check.verdict = PackageVerdict::OlderThanInstalled;
+    return check;
+}
+
+std::string RefusalMessage(const PackageCheck& check) {
+    const std::string version = check.newVersion.empty() ? "无" : check.newVersion;
+    switch (check.verdict) {
+    case PackageVerdict::Accepted: return {};
+    case PackageVerdict::NoMainProgram: return "更新包中没有Lumora影视.exe，更新已停止。";
+    case PackageVerdict::NotSigned:
+        if (check.file == common::kMainProgramFile) return "新版Lumora影视.exe未通过数字签名校验，更新已停止。";
+        return "更新包中的" + platform::AnsiFromWide(check.file) + "未通过数字签名校验，更新已停止。";
+    case PackageVerdict::NotAdvertisedVersion:
+        return "新版Lumora影视.exe的版本(" + version + ")与服务器公布的版本不符，更新已停止。";
+    case PackageVerdict::OlderThanInstalled:
+        return "新版Lumora影视.exe的版本(" + version + ")比已安装的版本(" + check.installedVersion +
+               ")旧，更新已停止。";
+    }
+    return {};
+}
+
+}  // namespace pirvex
