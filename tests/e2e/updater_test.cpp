@@ -30,11 +30,15 @@ constexpr DWORD kStepDeadlineMs = 15000;  // for one step of a program: a start,
 const wchar_t kUpdaterExe[] = L"Pirvex.exe";
 const wchar_t kMainExe[] = L"Lumora影视.exe";
 const wchar_t kPackageFile[] = L"Lumora影视升级程序.exe";
-const wchar_t kNewProgram[] = L"update\\Lumora影视.exe";
+const wchar_t kStagedProgram[] = L"update\\Lumora影视.exe";
 const wchar_t kBoxTitle[] = L"信息：";
 const wchar_t kSignatureRefused[] = L"新版Lumora影视.exe未通过数字签名校验，更新已停止。";
+const wchar_t kNoMainProgram[] = L"更新包中没有Lumora影视.exe，更新已停止。";
 const wchar_t kOlderVersionRefused[] = L"服务器上的版本比已安装的版本旧，更新已停止。";
-const wchar_t kVersionNotRecorded[] = L"版本号未能写入config.ini，下次启动时可能再次提示更新。";
+const wchar_t kVersionNotRecorded[] = L"版本号未能写入config.ini，更新已停止。";
+const wchar_t kNewProgramFailed[] = L"新版Lumora影视未能启动，已恢复原来的版本。";
+// The files an update leaves only while it is under way.
+const wchar_t* const kUpdateLeftovers[] = {L"update", L"update.backup", L"update.journal"};
 const char kPackageUrlPath[] = "/pkg/update.zip";
 const char kReadme[] = "extracted beside the new program";
 
@@ -103,6 +107,42 @@ bool AnswersEnded(const std::string& path) {
         auto sent = PortalBytesSent(path);
         return !sent.empty() && std::all_of(sent.begin(), sent.end(), [](long long n) { return n >= 0; });
     });
+}
+
+// Every file under `folder`, with its size, named relative to `folder` with forward slashes.
+std::map<std::string, uint64_t> FilesUnder(const std::wstring& folder, const std::string& prefix = "") {
+    std::map<std::string, uint64_t> files;
+    WIN32_FIND_DATAW found;
+    HANDLE search = FindFirstFileW((folder + L"\\*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) return files;
+    do {
+        std::wstring name = found.cFileName;
+        if (name == L"." || name == L"..") continue;
+        std::string relative = prefix + platform::AnsiFromWide(name);
+        if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+            files.merge(FilesUnder(folder + L"\\" + name, relative + "/"));
+        else
+            files[relative] = (static_cast<uint64_t>(found.nFileSizeHigh) << 32) | found.nFileSizeLow;
+    } while (FindNextFileW(search, &found));
+    FindClose(search);
+    return files;
+}
+
+// The program folder's files with their bytes, what an update under way leaves aside.
+std::map<std::string, std::string> Contents(const ProgramFolder& folder) {
+    std::map<std::string, std::string> contents;
+    for (const auto& [name, size] : FilesUnder(folder.path())) {
+        bool aside = name == platform::AnsiFromWide(kPackageFile) || name.rfind("update/", 0) == 0 ||
+                     name.rfind("update.", 0) == 0;
+        if (!aside) contents[name] = folder.ReadFile(platform::WideFromAnsi(name));
+    }
+    return contents;
+}
+
+uint64_t BytesUnder(const std::wstring& folder) {
+    uint64_t bytes = 0;
+    for (const auto& file : FilesUnder(folder)) bytes += file.second;
+    return bytes;
 }
 
 // UpdaterWindow's controls, found by their places in the window's client area.
@@ -175,9 +215,10 @@ protected:
         PortalPutFile(kPackageUrlPath, package);
         PortalPutFile("/update.txt", std::string("Lumora|3.20|") + PortalUrl() + kPackageUrlPath);
     }
-    // Starts the updater, noting the version record it found.
+    // Starts the updater, noting the version record and the program folder it found.
     void Launch() {
         recordAtStart = VersionRecord(*folder);
+        contentsAtStart = Contents(*folder);
         program = std::make_unique<RunningProgram>(folder->File(kUpdaterExe));
     }
     // Starts the updater and waits for its window, which shows once its start handler returned.
@@ -189,7 +230,11 @@ protected:
     }
     HWND WaitForBox() const { return program->WaitForMessageBox(kBoxTitle, kRunDeadlineMs); }
     bool NewProgramStarted() const {
-        return WaitUntil(kStepDeadlineMs, [&] { return folder->Started(kNewProgram); });
+        return WaitUntil(kStepDeadlineMs, [&] { return folder->Started(kMainExe); });
+    }
+    void ExpectNoLeftovers() const {
+        for (const wchar_t* name : kUpdateLeftovers)
+            EXPECT_FALSE(folder->Exists(name)) << platform::AnsiFromWide(name) << " is left";
     }
     // The updater stopped where it was: open and saying nothing. Closed, it ends; having ended it
     // can do nothing more, so what it did not start or record by then it never did.
@@ -199,14 +244,16 @@ protected:
         PostMessageW(window, WM_CLOSE, 0, 0);
         ASSERT_TRUE(program->WaitForExit(kStepDeadlineMs)) << "the updater must end when its window closes";
         EXPECT_EQ(program->ExitCode(), 0u);
-        EXPECT_FALSE(folder->EverStarted(kNewProgram));
         EXPECT_EQ(VersionRecord(*folder), recordAtStart);
+        EXPECT_TRUE(Contents(*folder) == contentsAtStart) << "the program folder changed";
+        ExpectNoLeftovers();
     }
 
     std::unique_ptr<ProgramFolder> folder;
     std::unique_ptr<RunningProgram> program;
     HWND window = nullptr;
     std::string recordAtStart;
+    std::map<std::string, std::string> contentsAtStart;
     static bool rootsTrusted_;
 };
 
@@ -224,18 +271,21 @@ TEST_F(Updater, ACompleteRunInstallsRecordsTheVersionStartsTheNewProgramAndClose
     EXPECT_EQ(view.ExtractionBar(), 100);
     EXPECT_TRUE(folder->Exists(kPackageFile));
     EXPECT_FALSE(folder->Exists(L"config.ini"));
-    EXPECT_FALSE(folder->EverStarted(kNewProgram));
+    EXPECT_FALSE(folder->EverStarted(kMainExe));
+    EXPECT_TRUE(folder->ReadFile(kStagedProgram) == Sample("signed-right.exe")) << "staged, not yet in place";
     EXPECT_EQ(RequestCount(kPackageUrlPath), 5) << "five connections, one range each";
 
     PressButton(box, IDOK);
-    ASSERT_TRUE(program->WaitForExit(kStepDeadlineMs)) << "the updater must close after the answer";
+    // The new program in the program folder, where the shortcut starts it; the updater ends once
+    // its window is up.
+    ASSERT_TRUE(program->WaitForExit(kRunDeadlineMs)) << "the updater must close after the answer";
     EXPECT_EQ(program->ExitCode(), 0u);
     EXPECT_FALSE(folder->Exists(kPackageFile));
     EXPECT_EQ(VersionRecord(*folder), "3.20");
-    EXPECT_EQ(VersionRecord(*folder, L"update\\config.ini"), "3.20") << "where the new program reads it";
-    EXPECT_TRUE(folder->ReadFile(kNewProgram) == Sample("signed-right.exe")) << "not the package's program";
-    EXPECT_EQ(folder->ReadFile(L"update\\skin\\readme.txt"), kReadme);
+    EXPECT_TRUE(folder->ReadFile(kMainExe) == Sample("signed-right.exe")) << "not the package's program";
+    EXPECT_EQ(folder->ReadFile(L"skin\\readme.txt"), kReadme);
     EXPECT_TRUE(NewProgramStarted());
+    ExpectNoLeftovers();
 }
 
 TEST_F(Updater, ShowsTheDownloadAsItArrives) {
@@ -336,7 +386,7 @@ TEST_F(Updater, DeletesALeftoverPackageBeforeTheDownload) {
     EXPECT_EQ(MessageBoxText(box), L"更新包下载完成!");
     EXPECT_FALSE(folder->Exists(L"Lumora影视升级程序(1).exe")) << "saved beside the leftover";
     PressButton(box, IDOK);
-    ASSERT_TRUE(program->WaitForExit(kStepDeadlineMs));
+    ASSERT_TRUE(program->WaitForExit(kRunDeadlineMs));
     EXPECT_FALSE(folder->Exists(kPackageFile));
     EXPECT_EQ(VersionRecord(*folder), "3.20");
 }
@@ -387,7 +437,6 @@ TEST_F(Updater, AnIncompleteTransferLeavesThePartialFileAndGoesNoFurther) {
     ASSERT_TRUE(AnswersEnded(kPackageUrlPath));
     CloseWhileStuck();
     EXPECT_TRUE(folder->ReadFile(kPackageFile) == package.substr(0, half)) << "not the partial package";
-    EXPECT_FALSE(folder->Exists(kNewProgram));
 }
 
 TEST_F(Updater, ATransferThatFailsForGoodRemovesThePackageFile) {
@@ -413,18 +462,18 @@ TEST_F(Updater, FetchesFromAServerWithoutRangesOverOneConnection) {
     ASSERT_TRUE(box);
     EXPECT_EQ(RequestCount(kPackageUrlPath), 1);
     PressButton(box, IDOK);
-    ASSERT_TRUE(program->WaitForExit(kStepDeadlineMs));
+    ASSERT_TRUE(program->WaitForExit(kRunDeadlineMs));
     EXPECT_EQ(VersionRecord(*folder), "3.20");
     EXPECT_TRUE(NewProgramStarted());
 }
 
 TEST_F(Updater, ANewProgramWithoutTheRightSignatureIsNeverStarted) {
-    struct Case { const char* sample; } cases[] = {
-        {"unsigned.exe"},
-        {"signed-other.exe"},      // a trusted root, another publisher
-        {"signed-untrusted.exe"},  // the right name under a root nobody trusts
-        {"tampered.exe"},
-        {nullptr},                 // the package holds no main program at all
+    struct Case { const char* sample; const wchar_t* said; } cases[] = {
+        {"unsigned.exe", kSignatureRefused},
+        {"signed-other.exe", kSignatureRefused},      // a trusted root, another publisher
+        {"signed-untrusted.exe", kSignatureRefused},  // the right name under a root nobody trusts
+        {"tampered.exe", kSignatureRefused},
+        {nullptr, kNoMainProgram},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.sample ? c.sample : "(none)");
@@ -435,10 +484,10 @@ TEST_F(Updater, ANewProgramWithoutTheRightSignatureIsNeverStarted) {
         Start();
         HWND box = WaitForBox();
         ASSERT_TRUE(box);
-        EXPECT_EQ(MessageBoxText(box), kSignatureRefused);
+        EXPECT_EQ(MessageBoxText(box), c.said);
         PressButton(box, IDOK);
         ASSERT_TRUE(WaitUntil(kStepDeadlineMs, [&] { return !IsWindow(box); }));
-        CloseWhileStuck();
+        CloseWhileStuck();  // the staging folder emptied, nothing else changed
         EXPECT_TRUE(folder->ReadFile(kPackageFile) == package) << "the package file changed";
         program.reset();
         DeleteFileW(folder->File(kPackageFile).c_str());
@@ -456,31 +505,6 @@ TEST_F(Updater, ClosingTheWindowDuringTheDownloadStopsItAndEndsCleanly) {
     EXPECT_EQ(program->ExitCode(), 0u);
     EXPECT_FALSE(folder->Exists(L"update"));
     EXPECT_FALSE(folder->Exists(L"config.ini"));
-}
-
-// Every file under `folder`, with its size, named relative to `folder` with forward slashes.
-std::map<std::string, uint64_t> FilesUnder(const std::wstring& folder, const std::string& prefix = "") {
-    std::map<std::string, uint64_t> files;
-    WIN32_FIND_DATAW found;
-    HANDLE search = FindFirstFileW((folder + L"\\*").c_str(), &found);
-    if (search == INVALID_HANDLE_VALUE) return files;
-    do {
-        std::wstring name = found.cFileName;
-        if (name == L"." || name == L"..") continue;
-        std::string relative = prefix + platform::AnsiFromWide(name);
-        if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-            files.merge(FilesUnder(folder + L"\\" + name, relative + "/"));
-        else
-            files[relative] = (static_cast<uint64_t>(found.nFileSizeHigh) << 32) | found.nFileSizeLow;
-    } while (FindNextFileW(search, &found));
-    FindClose(search);
-    return files;
-}
-
-uint64_t BytesUnder(const std::wstring& folder) {
-    uint64_t bytes = 0;
-    for (const auto& file : FilesUnder(folder)) bytes += file.second;
-    return bytes;
 }
 
 TEST_F(Updater, AnswersDuringTheExtractionAndClosingTheWindowStopsItWithoutAPartialFile) {
@@ -512,14 +536,10 @@ TEST_F(Updater, AnswersDuringTheExtractionAndClosingTheWindowStopsItWithoutAPart
     PostMessageW(window, WM_CLOSE, 0, 0);
     ASSERT_TRUE(program->WaitForExit(kStepDeadlineMs)) << "the updater must end soon after its window closes";
     EXPECT_EQ(program->ExitCode(), 0u);
-    for (const auto& [name, size] : FilesUnder(update)) {
-        auto listed = listing.find(name);
-        ASSERT_NE(listed, listing.end()) << name << " is not in the package";
-        EXPECT_EQ(size, listed->second) << name << " was left half-written";
-    }
-    EXPECT_FALSE(folder->Exists(L"update\\data\\zeros.bin")) << "the extraction ran to its end";
+    // A stopped extraction takes its staging folder with it, half-written entry and all.
+    EXPECT_FALSE(folder->Exists(L"update"));
     EXPECT_FALSE(folder->Exists(L"config.ini"));
-    EXPECT_FALSE(folder->EverStarted(kNewProgram));
+    EXPECT_FALSE(folder->EverStarted(kMainExe));
 }
 
 TEST_F(Updater, APackageAddressFollowedByALineEndIsFetched) {
@@ -530,7 +550,7 @@ TEST_F(Updater, APackageAddressFollowedByALineEndIsFetched) {
     ASSERT_TRUE(box);
     EXPECT_EQ(MessageBoxText(box), L"更新包下载完成!");
     PressButton(box, IDOK);
-    ASSERT_TRUE(program->WaitForExit(kStepDeadlineMs));
+    ASSERT_TRUE(program->WaitForExit(kRunDeadlineMs));
     EXPECT_EQ(VersionRecord(*folder), "3.20");
 }
 
@@ -558,29 +578,34 @@ TEST_F(Updater, APackageLargerThanAllowedIsNotFetched) {
 }
 
 TEST_F(Updater, AnOlderVersionIsRefusedBeforeAnyDownloadAndAnEqualOneInstalled) {
-    struct Case { const char* record; const char* offered; bool installed; } cases[] = {
-        {nullptr, "3.17", false},   // no record counts as 3.18
-        {"3.9", "3.10", false},     // decimal numbers: 3.10 is the older
-        {"3.20", "Lumora", false},  // no number counts as 0
-        {"3.20", "3.20", true},     // an equal version repairs an installation
-        {nullptr, "3.18", true},
+    // The package's program is 3.20 throughout.
+    struct Case { const char* installed; const char* record; const char* offered; bool installs; } cases[] = {
+        {nullptr, nullptr, "3.17", false},   // no record counts as 3.18
+        {nullptr, "3.9", "3.10", false},     // decimal numbers: 3.10 is the older
+        {nullptr, "3.20", "Lumora", false},  // no number counts as 0
+        {nullptr, "3.20", "3.20", true},     // an equal version repairs an installation
+        {nullptr, nullptr, "3.20", true},
+        // The installed program's own version counts, not a record that says less.
+        {"signed-right-3.25.exe", "3.18", "3.20", false},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.record ? c.record : "(no record)") + " offered " + c.offered);
+        SCOPED_TRACE(std::string(c.installed ? c.installed : "") + " " + (c.record ? c.record : "(no record)") +
+                     " offered " + c.offered);
         PortalReset();
         folder = std::make_unique<ProgramFolder>(FolderName());
         folder->AddBuiltProgram(kUpdaterExe, kUpdaterExe);
+        if (c.installed) folder->WriteFile(kMainExe, Sample(c.installed));
         if (c.record) folder->WriteFile(L"config.ini", std::string("[Lumora影视]\r\n版本号=") + c.record + "\r\n");
         PortalPutFile(kPackageUrlPath, Package(Sample("signed-right.exe")));
         PortalPutFile("/update.txt", std::string("Lumora|") + c.offered + "|" + PortalUrl() + kPackageUrlPath);
         Start();
         HWND box = WaitForBox();
         ASSERT_TRUE(box);
-        EXPECT_EQ(MessageBoxText(box), c.installed ? L"更新包下载完成!" : kOlderVersionRefused);
-        EXPECT_EQ(RequestCount(kPackageUrlPath), c.installed ? 5 : 0);
+        EXPECT_EQ(MessageBoxText(box), c.installs ? L"更新包下载完成!" : kOlderVersionRefused);
+        EXPECT_EQ(RequestCount(kPackageUrlPath), c.installs ? 5 : 0);
         PressButton(box, IDOK);
-        if (c.installed) {
-            ASSERT_TRUE(program->WaitForExit(kStepDeadlineMs));
+        if (c.installs) {
+            ASSERT_TRUE(program->WaitForExit(kRunDeadlineMs));
             EXPECT_EQ(VersionRecord(*folder), c.offered);
         } else {
             ASSERT_TRUE(WaitUntil(kStepDeadlineMs, [&] { return !IsWindow(box); }));
@@ -593,13 +618,18 @@ TEST_F(Updater, AnOlderVersionIsRefusedBeforeAnyDownloadAndAnEqualOneInstalled) 
 }
 
 TEST_F(Updater, EveryProgramInThePackageMustCarryTheSignature) {
-    struct Case { const char* what; ZipTestEntry extra; bool accepted; } cases[] = {
-        {"an unsigned library beside the program", PackageEntry("wininet.dll", Sample("unsigned.exe")), false},
-        {"another publisher's library", PackageEntry("msimg32.dll", Sample("signed-other.exe")), false},
-        {"a tampered library", PackageEntry("plugins/codec.dll", Sample("tampered.exe")), false},
-        {"a program under a data name", PackageEntry("skin/readme2.txt", Sample("unsigned.exe")), false},
-        {"a signed library", PackageEntry("helper.dll", Sample("signed-right.exe")), true},
-        {"data under a library's name", PackageEntry("notes.dll", "no program at all"), true},
+    // `said` names the file refused; none when the package is accepted.
+    struct Case { const char* what; ZipTestEntry extra; const wchar_t* said; } cases[] = {
+        {"an unsigned library beside the program", PackageEntry("wininet.dll", Sample("unsigned.exe")),
+         L"更新包中的wininet.dll未通过数字签名校验，更新已停止。"},
+        {"another publisher's library", PackageEntry("msimg32.dll", Sample("signed-other.exe")),
+         L"更新包中的msimg32.dll未通过数字签名校验，更新已停止。"},
+        {"a tampered library", PackageEntry("plugins/codec.dll", Sample("tampered.exe")),
+         L"更新包中的plugins\\codec.dll未通过数字签名校验，更新已停止。"},
+        {"a program under a data name", PackageEntry("skin/readme2.txt", Sample("unsigned.exe")),
+         L"更新包中的skin\\readme2.txt未通过数字签名校验，更新已停止。"},
+        {"a signed library", PackageEntry("helper.dll", Sample("signed-right.exe")), nullptr},
+        {"data under a library's name", PackageEntry("notes.dll", "no program at all"), nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -611,10 +641,10 @@ TEST_F(Updater, EveryProgramInThePackageMustCarryTheSignature) {
         Start();
         HWND box = WaitForBox();
         ASSERT_TRUE(box);
-        EXPECT_EQ(MessageBoxText(box), c.accepted ? L"更新包下载完成!" : kSignatureRefused);
+        EXPECT_EQ(MessageBoxText(box), c.said ? c.said : L"更新包下载完成!");
         PressButton(box, IDOK);
-        if (c.accepted) {
-            ASSERT_TRUE(program->WaitForExit(kStepDeadlineMs));
+        if (!c.said) {
+            ASSERT_TRUE(program->WaitForExit(kRunDeadlineMs));
             EXPECT_EQ(VersionRecord(*folder), "3.20");
             EXPECT_TRUE(NewProgramStarted());
         } else {
@@ -626,15 +656,15 @@ TEST_F(Updater, EveryProgramInThePackageMustCarryTheSignature) {
     }
 }
 
-TEST_F(Updater, TheCheckedProgramsCannotBeChangedBeforeTheNewOneStarts) {
+TEST_F(Updater, TheCheckedProgramsCannotBeChangedBeforeTheyAreSwappedIn) {
     ServeUpdate(Package(Sample("signed-right.exe"), {PackageEntry("helper.dll", Sample("signed-right.exe"))}));
     folder->WriteFile(L"unsigned.exe", Sample("unsigned.exe"));
     Start();
     HWND box = WaitForBox();
     ASSERT_TRUE(box);
     ASSERT_EQ(MessageBoxText(box), L"更新包下载完成!");
-    // Checked, not yet started: neither file may be written, replaced, renamed or removed now.
-    for (const wchar_t* name : {kNewProgram, L"update\\helper.dll"}) {
+    // Checked, not yet in place: neither file may be written, replaced, renamed or removed now.
+    for (const wchar_t* name : {kStagedProgram, L"update\\helper.dll"}) {
         SCOPED_TRACE(platform::AnsiFromWide(name));
         std::wstring path = folder->File(name);
         HANDLE writer = CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
@@ -646,10 +676,10 @@ TEST_F(Updater, TheCheckedProgramsCannotBeChangedBeforeTheNewOneStarts) {
         EXPECT_FALSE(DeleteFileW(path.c_str()));
     }
     PressButton(box, IDOK);
-    ASSERT_TRUE(program->WaitForExit(kStepDeadlineMs));
+    ASSERT_TRUE(program->WaitForExit(kRunDeadlineMs));
     EXPECT_TRUE(NewProgramStarted());
-    EXPECT_TRUE(folder->ReadFile(kNewProgram) == Sample("signed-right.exe")) << "not the checked program";
-    EXPECT_TRUE(folder->ReadFile(L"update\\helper.dll") == Sample("signed-right.exe")) << "not the checked library";
+    EXPECT_TRUE(folder->ReadFile(kMainExe) == Sample("signed-right.exe")) << "not the checked program";
+    EXPECT_TRUE(folder->ReadFile(L"helper.dll") == Sample("signed-right.exe")) << "not the checked library";
 }
 
 TEST_F(Updater, EndsEveryMainProgramOfItsOwnFolderAndNoOther) {
@@ -677,40 +707,215 @@ TEST_F(Updater, EndsEveryMainProgramOfItsOwnFolderAndNoOther) {
     CloseWhileStuck();
 }
 
-TEST_F(Updater, AVersionRecordThatCannotBeWrittenIsSaid) {
-    struct Case { const char* what; const wchar_t* blockedBeside; std::vector<ZipTestEntry> more; } cases[] = {
-        {"beside the updater", L"config.ini", {}},
-        {"in the update folder", nullptr, {PackageEntry("config.ini/", "")}},  // a folder where the file goes
+TEST_F(Updater, AVersionRecordThatCannotBeWrittenStopsTheUpdateAndIsSaid) {
+    struct Case { const char* what; bool blockedInProgramFolder; std::vector<ZipTestEntry> more; const wchar_t* said; } cases[] = {
+        // Found when the swap gets there: everything done so far is undone.
+        {"a folder where the program folder's config.ini goes", true, {},
+         L"更新未能完成：无法写入config.ini。已恢复原来的版本。"},
+        // Found before anything moves: a folder where the staged record goes.
+        {"a folder in the package where config.ini goes", false, {PackageEntry("config.ini/", "")}, kVersionNotRecorded},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         PortalReset();
         folder = std::make_unique<ProgramFolder>(FolderName());
         folder->AddBuiltProgram(kUpdaterExe, kUpdaterExe);
-        if (c.blockedBeside) {
-            ASSERT_TRUE(CreateDirectoryW(folder->File(c.blockedBeside).c_str(), nullptr));
+        folder->AddStandIn(kMainExe);  // the installed program, which must stay
+        if (c.blockedInProgramFolder) {
+            ASSERT_TRUE(CreateDirectoryW(folder->File(L"config.ini").c_str(), nullptr));
         }
         ServeUpdate(Package(Sample("signed-right.exe"), c.more));
         Start();
         HWND box = WaitForBox();
         ASSERT_TRUE(box);
-        ASSERT_EQ(MessageBoxText(box), L"更新包下载完成!");
+        if (c.blockedInProgramFolder) {
+            ASSERT_EQ(MessageBoxText(box), L"更新包下载完成!");
+            PressButton(box, IDOK);
+            ASSERT_TRUE(WaitUntil(kRunDeadlineMs, [&] {
+                box = program->FindMessageBox();
+                return box && MessageBoxText(box) != L"更新包下载完成!";
+            })) << "the failure went unsaid";
+        }
+        EXPECT_EQ(MessageBoxText(box), c.said);
         PressButton(box, IDOK);
-        HWND said = nullptr;
-        ASSERT_TRUE(WaitUntil(kStepDeadlineMs, [&] {
-            said = program->FindMessageBox();
-            return said && MessageBoxText(said) == kVersionNotRecorded;
-        })) << "the failure went unsaid";
-        PressButton(said, IDOK);
-        // What could be written is; the new program still starts and the updater closes.
-        ASSERT_TRUE(program->WaitForExit(kStepDeadlineMs));
-        EXPECT_TRUE(NewProgramStarted());
-        EXPECT_EQ(VersionRecord(*folder, c.blockedBeside ? L"update\\config.ini" : L"config.ini"), "3.20");
+        ASSERT_TRUE(WaitUntil(kStepDeadlineMs, [&] { return !IsWindow(box); }));
+        CloseWhileStuck();
         program.reset();
     }
 }
 
-// A program folder whose path has a space: "...\upd space\update\Lumora影视.exe" unquoted would
+TEST_F(Updater, APackageWhoseProgramIsNotTheAdvertisedVersionIsRefused) {
+    const std::string refusedAs = "3.20";
+    struct Case { const char* what; const char* offered; std::string package; const wchar_t* said; } cases[] = {
+        // What a single lying manifest would otherwise record for good.
+        {"an empty package offered as 99999", "99999", BuildZip({}), kNoMainProgram},
+        {"a 3.25 program offered as 99999", "99999", Package(Sample("signed-right-3.25.exe")),
+         L"新版Lumora影视.exe的版本(3.25)与服务器公布的版本不符，更新已停止。"},
+        {"an older signed build offered as newer", "3.20", Package(Sample("signed-right-3.17.exe")),
+         L"新版Lumora影视.exe的版本(3.17)与服务器公布的版本不符，更新已停止。"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PortalReset();
+        folder = std::make_unique<ProgramFolder>(FolderName());
+        folder->AddBuiltProgram(kUpdaterExe, kUpdaterExe);
+        folder->WriteFile(L"config.ini", "[Lumora影视]\r\n版本号=3.18\r\n");
+        PortalPutFile(kPackageUrlPath, c.package);
+        PortalPutFile("/update.txt", std::string("x|") + c.offered + "|" + PortalUrl() + kPackageUrlPath);
+        Start();
+        HWND box = WaitForBox();
+        ASSERT_TRUE(box);
+        EXPECT_EQ(MessageBoxText(box), c.said);
+        PressButton(box, IDOK);
+        ASSERT_TRUE(WaitUntil(kStepDeadlineMs, [&] { return !IsWindow(box); }));
+        CloseWhileStuck();  // 3.18 still recorded, nothing staged
+        program.reset();
+    }
+}
+
+TEST_F(Updater, NothingOfARefusedPackageReachesTheNextUpdate) {
+    // An unsigned library that unpacks fine, then an entry whose bytes do not match its CRC.
+    ZipTestEntry damaged = PackageEntry("data/damaged.bin", "damaged content");
+    damaged.crc = 0x12345678;
+    ServeUpdate(Package(Sample("signed-right.exe"), {PackageEntry("atl.dll", Sample("unsigned.exe")), damaged}));
+    Start();
+    ASSERT_TRUE(window);
+    ASSERT_TRUE(AnswersEnded(kPackageUrlPath));
+    ASSERT_TRUE(WaitUntil(kStepDeadlineMs, [&] { return !folder->Exists(L"update"); }))
+        << "the staging folder of a failed extraction stays";
+    CloseWhileStuck();
+    program.reset();
+
+    DeleteFileW(folder->File(kPackageFile).c_str());
+    PortalReset();
+    ServeUpdate(Package(Sample("signed-right.exe")));
+    Start();
+    HWND box = WaitForBox();
+    ASSERT_TRUE(box);
+    EXPECT_EQ(MessageBoxText(box), L"更新包下载完成!");
+    EXPECT_FALSE(folder->Exists(L"update\\atl.dll")) << "an unchecked library waits beside the new program";
+    PressButton(box, IDOK);
+    ASSERT_TRUE(program->WaitForExit(kRunDeadlineMs));
+    EXPECT_TRUE(NewProgramStarted());
+    EXPECT_FALSE(folder->Exists(L"atl.dll"));
+    ExpectNoLeftovers();
+}
+
+TEST_F(Updater, AFileHeldOpenDuringTheSwapUndoesEverythingAndIsSaid) {
+    folder->AddStandIn(kMainExe);
+    folder->WriteFile(L"config.ini", "[Lumora影视]\r\n版本号=3.18\r\n");
+    ASSERT_TRUE(CreateDirectoryW(folder->File(L"data").c_str(), nullptr));
+    folder->WriteFile(L"data\\payload.bin", "the previous payload");
+    ServeUpdate(Package(Sample("signed-right.exe")));
+    Start();
+    HWND box = WaitForBox();
+    ASSERT_TRUE(box);
+    ASSERT_EQ(MessageBoxText(box), L"更新包下载完成!");
+    // Held without delete sharing, as another program reading it would, until the swap is over.
+    platform::UniqueHandle held(CreateFileW(folder->File(L"data\\payload.bin").c_str(), GENERIC_READ, FILE_SHARE_READ,
+                                            nullptr, OPEN_EXISTING, 0, nullptr));
+    ASSERT_TRUE(held);
+    PressButton(box, IDOK);
+    ASSERT_TRUE(WaitUntil(kRunDeadlineMs, [&] {
+        box = program->FindMessageBox();
+        return box && MessageBoxText(box) != L"更新包下载完成!";
+    })) << "the failure went unsaid";
+    EXPECT_EQ(MessageBoxText(box), L"更新未能完成：无法写入data\\payload.bin。已恢复原来的版本。");
+    held.reset();
+    PressButton(box, IDOK);
+    ASSERT_TRUE(WaitUntil(kStepDeadlineMs, [&] { return !IsWindow(box); }));
+    CloseWhileStuck();  // the previous version byte for byte, the record still 3.18
+}
+
+TEST_F(Updater, ANewProgramThatDoesNotComeUpIsReplacedByThePreviousOneAndSaid) {
+    // A new program that ends at once, and one that never shows a window: the latter is given
+    // the whole minute the updater allows.
+    for (const char* mode : {"exit", "hide"}) {
+        SCOPED_TRACE(mode);
+        PortalReset();
+        folder = std::make_unique<ProgramFolder>(FolderName());
+        folder->AddBuiltProgram(kUpdaterExe, kUpdaterExe);
+        folder->AddStandIn(kMainExe);
+        folder->WriteFile(L"config.ini", "[Lumora影视]\r\n版本号=3.18\r\n");
+        const auto previous = Contents(*folder);
+        ServeUpdate(Package(Sample("signed-right.exe"), {PackageEntry("Lumora影视.exe.mode", mode)}));
+        Start();
+        HWND box = WaitForBox();
+        ASSERT_TRUE(box);
+        ASSERT_EQ(MessageBoxText(box), L"更新包下载完成!");
+        PressButton(box, IDOK);
+        ASSERT_TRUE(WaitUntil(90000, [&] {
+            box = program->FindMessageBox();
+            return box && MessageBoxText(box) == kNewProgramFailed;
+        })) << "the failure went unsaid";
+        auto now = Contents(*folder);
+        now.erase("Lumora影视.exe.started");  // both programs' starts
+        EXPECT_TRUE(now == previous) << "the previous version is not back byte for byte";
+        ExpectNoLeftovers();
+        // Only the previous program can run now: the new one ended or was ended.
+        EXPECT_TRUE(WaitUntil(kStepDeadlineMs, [&] { return folder->RunningNow(kMainExe); }))
+            << "the previous program was not started again";
+        PressButton(box, IDOK);
+        ASSERT_TRUE(program->WaitForExit(kStepDeadlineMs));
+        program.reset();
+    }
+}
+
+// This build's real programs, as the installed version and, signed, as the package of an update
+// that repairs it; the updater is ended right after each journal record, as a power cut would end
+// it. The next start of the main program leaves one whole version, and comes up.
+TEST_F(Updater, ASwapBrokenOffAnywhereLeavesOneWholeVersionAtTheNextStart) {
+    const std::string newMain = Sample("signed-right-main.exe"), newUpdater = Sample("signed-right-updater.exe");
+    const std::string package = BuildZip({PackageEntry("Lumora影视.exe", newMain), PackageEntry("Pirvex.exe", newUpdater),
+                                          PackageEntry("skin/readme.txt", kReadme)});
+    const std::string manifest = std::string("Lumora|") + LUMORA_VERSION + "|" + PortalUrl() + kPackageUrlPath;
+    bool sawPrevious = false, sawNew = false;
+    for (int record = 1;; ++record) {
+        SCOPED_TRACE("ended after record " + std::to_string(record));
+        ASSERT_LT(record, 40);
+        PortalReset();
+        folder = std::make_unique<ProgramFolder>(FolderName());
+        folder->AddBuiltProgram(kUpdaterExe, kUpdaterExe);
+        folder->AddBuiltProgram(kMainExe, kMainExe);
+        const auto previous = Contents(*folder);
+        PortalPutFile(kPackageUrlPath, package);
+        // The same version, so the main program asks nothing at its next start.
+        PortalPutFile("/update.txt", manifest);
+        SetEnvironmentVariableW(L"PIRVEX_END_AFTER_JOURNAL_RECORD", std::to_wstring(record).c_str());
+        Launch();
+        SetEnvironmentVariableW(L"PIRVEX_END_AFTER_JOURNAL_RECORD", nullptr);
+        HWND box = WaitForBox();
+        ASSERT_TRUE(box);
+        PressButton(box, IDOK);
+        ASSERT_TRUE(program->WaitForExit(kRunDeadlineMs));
+        const bool ranToItsEnd = program->ExitCode() == 0;
+        if (!ranToItsEnd) {
+            ASSERT_EQ(program->ExitCode(), 3u) << "not ended by the journal";
+        }
+        program.reset();
+        if (!ranToItsEnd) {
+            RunningProgram next(folder->File(kMainExe));
+            ASSERT_TRUE(next.WaitForWindow(L"LumoraForm", kRunDeadlineMs)) << "the main program did not come up";
+        }
+        ASSERT_TRUE(WaitUntil(kRunDeadlineMs, [&] { return !folder->Exists(L"update.journal"); }));
+        ExpectNoLeftovers();
+        std::map<std::string, std::string> now = Contents(*folder);
+        if (now == previous) {
+            sawPrevious = true;
+        } else {
+            sawNew = true;
+            EXPECT_EQ(VersionRecord(*folder), LUMORA_VERSION);
+            now.erase("config.ini");
+            const std::map<std::string, std::string> whole = {
+                {"Lumora影视.exe", newMain}, {"Pirvex.exe", newUpdater}, {"skin/readme.txt", kReadme}};
+            EXPECT_TRUE(now == whole) << "neither version whole";
+        }
+        if (ranToItsEnd) break;
+    }
+    EXPECT_TRUE(sawPrevious && sawNew);
+}
+
+// A program folder whose path has a space: "...\upd space\Lumora影视.exe" unquoted would
 // start "...\upd.exe" instead, so a decoy waits there.
 class UpdaterInFolderWithSpace : public Updater {
 protected:
@@ -733,7 +938,7 @@ TEST_F(UpdaterInFolderWithSpace, StartsTheUpdatedProgramAndNoOther) {
     HWND box = WaitForBox();
     ASSERT_TRUE(box);
     PressButton(box, IDOK);
-    ASSERT_TRUE(program->WaitForExit(kStepDeadlineMs));
+    ASSERT_TRUE(program->WaitForExit(kRunDeadlineMs));
     EXPECT_TRUE(NewProgramStarted());
     EXPECT_EQ(GetFileAttributesW((decoy + L".started").c_str()), INVALID_FILE_ATTRIBUTES);
 }

@@ -82,6 +82,26 @@ bool RunsFrom(const std::wstring& path) {
     return found;
 }
 
+// Programs started from the folder (a new main program that an updater started, say) would keep
+// their files, and so the folder, from going.
+void EndProgramsUnder(const std::wstring& folder) {
+    const std::wstring prefix = folder + L"\\";
+    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+    if (snapshot == INVALID_HANDLE_VALUE) return;
+    PROCESSENTRY32W entry{};
+    entry.dwSize = sizeof entry;
+    for (BOOL more = Process32FirstW(snapshot, &entry); more; more = Process32NextW(snapshot, &entry)) {
+        std::wstring image = ImagePathOf(entry.th32ProcessID);
+        if (image.size() <= prefix.size() || _wcsnicmp(image.c_str(), prefix.c_str(), prefix.size()) != 0) continue;
+        HANDLE process = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, entry.th32ProcessID);
+        if (!process) continue;
+        TerminateProcess(process, 1);
+        WaitForSingleObject(process, 5000);
+        CloseHandle(process);
+    }
+    CloseHandle(snapshot);
+}
+
 }  // namespace
 
 HWND FindTopLevel(DWORD pid, const wchar_t* windowClass, const wchar_t* title, HWND except) {
@@ -103,7 +123,10 @@ ProgramFolder::ProgramFolder(const std::wstring& name) {
         throw std::runtime_error("cannot create program folder");
 }
 
-ProgramFolder::~ProgramFolder() { RemoveTree(path_); }
+ProgramFolder::~ProgramFolder() {
+    EndProgramsUnder(path_);
+    RemoveTree(path_);
+}
 
 void ProgramFolder::AddBuiltProgram(const std::wstring& builtName, const std::wstring& asName) {
     for (const char* dir : {LUMORA_TEST_PROGRAM_DIR, LUMORA_TEST_TESTS_DIR}) {
@@ -123,6 +146,8 @@ bool ProgramFolder::EverStarted(const std::wstring& standInName) const {
     // In this order: a stand-in that has ended by the first look recorded its start before.
     return RunsFrom(File(standInName)) || Started(standInName);
 }
+
+bool ProgramFolder::RunningNow(const std::wstring& name) const { return RunsFrom(File(name)); }
 
 void ProgramFolder::WriteFile(const std::wstring& name, const std::string& bytes) const {
     HANDLE file = CreateFileW(File(name).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);

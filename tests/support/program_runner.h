@@ -22,6 +22,8 @@ public:
     // Started or running now: unlike Started, sure at once for a start that has already
     // happened, without waiting for the stand-in to record it.
     bool EverStarted(const std::wstring& standInName) const;
+    // A program started from that file runs now.
+    bool RunningNow(const std::wstring& name) const;
     void WriteFile(const std::wstring& name, const std::string& bytes) const;
     std::string ReadFile(const std::wstring& name) const;
     bool Exists(const std::wstring& name) const;
