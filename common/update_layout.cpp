@@ -1,5 +1,7 @@
 #include "common/update_layout.h"
 
+#include <windows.h>
+
 #include "platform/file_moves.h"
 #include "platform/folder_tree.h"
 
@@ -13,6 +15,12 @@ UpdateLayout::UpdateLayout(const std::wstring& programFolder)
       staging(programFolder + L"\\update"),
       backup(programFolder + L"\\update.backup"),
       journal(programFolder + L"\\update.journal") {}
+
+bool UpdateLayout::IsReservedName(const std::wstring& name) {
+    for (const wchar_t* reserved : {L"update", L"update.backup", L"update.journal"})
+        if (CompareStringOrdinal(name.c_str(), -1, reserved, -1, TRUE) == CSTR_EQUAL) return true;
+    return false;
+}
 
 std::wstring RunningProgramFolder() { return platform::ParentFolder(platform::RunningProgramPath()); }
 

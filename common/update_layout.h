@@ -12,6 +12,9 @@ extern const wchar_t kUpdaterFile[];      // "Pirvex.exe"
 struct UpdateLayout {
     explicit UpdateLayout(const std::wstring& programFolder);
     std::wstring In(const std::wstring& relative) const { return folder + L"\\" + relative; }
+    // A file or folder of the program folder with one of these names would be taken for the
+    // update's own, so no package may bring one.
+    static bool IsReservedName(const std::wstring& name);
 
     std::wstring folder;   // the program folder
     std::wstring staging;  // "update"

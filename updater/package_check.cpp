@@ -48,6 +48,13 @@ PackageCheck CheckedPackage::Check(const std::wstring& staging, const std::wstri
         check.verdict = PackageVerdict::NoMainProgram;
         return check;
     }
+    for (const platform::TreeEntry& entry : platform::ListTree(staging)) {
+        if (entry.relative.find(L'\\') != std::wstring::npos || !common::UpdateLayout::IsReservedName(entry.relative))
+            continue;
+        check.verdict = PackageVerdict::ReservedName;
+        check.file = entry.relative;
+        return check;
+    }
     bool isImage = false;
     if (!CheckImage(mainProgram, publisher, isImage) || !isImage) {
         check.verdict = PackageVerdict::NotSigned;
@@ -77,6 +84,8 @@ std::string RefusalMessage(const PackageCheck& check) {
     switch (check.verdict) {
     case PackageVerdict::Accepted: return {};
     case PackageVerdict::NoMainProgram: return "更新包中没有Lumora影视.exe，更新已停止。";
+    case PackageVerdict::ReservedName:
+        return "更新包中的" + platform::AnsiFromWide(check.file) + "占用了更新程序自用的名称，更新已停止。";
     case PackageVerdict::NotSigned:
         if (check.file == common::kMainProgramFile) return "新版Lumora影视.exe未通过数字签名校验，更新已停止。";
         return "更新包中的" + platform::AnsiFromWide(check.file) + "未通过数字签名校验，更新已停止。";

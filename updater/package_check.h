@@ -9,11 +9,11 @@
 
 namespace pirvex {
 
-enum class PackageVerdict { Accepted, NoMainProgram, NotSigned, NotAdvertisedVersion, OlderThanInstalled };
+enum class PackageVerdict { Accepted, NoMainProgram, ReservedName, NotSigned, NotAdvertisedVersion, OlderThanInstalled };
 
 struct PackageCheck {
     PackageVerdict verdict = PackageVerdict::Accepted;
-    std::wstring file;             // a program image refused, relative to the staging folder
+    std::wstring file;             // the file refused, relative to the staging folder
     std::string newVersion;        // the new main program's own version
     std::string installedVersion;  // the installed one's, or the version record's
 };

@@ -744,8 +744,7 @@ TEST_F(Updater, AVersionRecordThatCannotBeWrittenStopsTheUpdateAndIsSaid) {
     }
 }
 
-TEST_F(Updater, APackageWhoseProgramIsNotTheAdvertisedVersionIsRefused) {
-    const std::string refusedAs = "3.20";
+TEST_F(Updater, APackageThatIsNotWhatTheManifestSaysIsRefused) {
     struct Case { const char* what; const char* offered; std::string package; const wchar_t* said; } cases[] = {
         // What a single lying manifest would otherwise record for good.
         {"an empty package offered as 99999", "99999", BuildZip({}), kNoMainProgram},
@@ -753,6 +752,9 @@ TEST_F(Updater, APackageWhoseProgramIsNotTheAdvertisedVersionIsRefused) {
          L"新版Lumora影视.exe的版本(3.25)与服务器公布的版本不符，更新已停止。"},
         {"an older signed build offered as newer", "3.20", Package(Sample("signed-right-3.17.exe")),
          L"新版Lumora影视.exe的版本(3.17)与服务器公布的版本不符，更新已停止。"},
+        // It would be taken for the update's own journal.
+        {"a package bringing a journal", "3.20", Package(Sample("signed-right.exe"), {PackageEntry("update.journal", "begin")}),
+         L"更新包中的update.journal占用了更新程序自用的名称，更新已停止。"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

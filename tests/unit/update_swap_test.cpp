@@ -121,6 +121,33 @@ TEST_F(UpdateSwapTest, AFileHeldOpenByAnotherProgramUndoesEverythingAndIsNamed) 
     }
 }
 
+bool WaitUntil(DWORD timeoutMs, const std::function<bool()>& condition) {
+    for (DWORD began = GetTickCount();; Sleep(50)) {
+        if (condition()) return true;
+        if (GetTickCount() - began > timeoutMs) return false;
+    }
+}
+
+// The updater's previous file stays in the backup while the updater runs; the new main program,
+// started meanwhile, finishes the swap once the updater has let go of the journal and its file.
+TEST_F(UpdateSwapTest, TheProgramStartedByTheUpdaterFinishesTheSwapOnceTheUpdaterLetsGo) {
+    auto swap = std::make_unique<common::UpdateSwap>(folder->path());
+    std::wstring failed;
+    ASSERT_EQ(swap->Install("3.20", failed), common::UpdateSwap::Outcome::Installed);
+    // Open without delete sharing, as a running program's file is.
+    platform::UniqueHandle running(CreateFileW(folder->File(L"update.backup\\Pirvex.exe").c_str(), GENERIC_READ,
+                                               FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
+    ASSERT_TRUE(running);
+    EXPECT_EQ(common::RecoverInterruptedUpdate(folder->path()), common::Recovery::UnderWay);
+    common::FinishUpdateOnceReleased(folder->path(), 60000);
+    EXPECT_FALSE(swap->Finish()) << "the updater's own file is still in use";
+    swap.reset();
+    EXPECT_TRUE(folder->Exists(L"update.journal")) << "kept for whoever finishes";
+    running.reset();  // the updater has ended
+    EXPECT_TRUE(WaitUntil(30000, [&] { return !Leftovers(); })) << "nobody finished the swap";
+    ExpectVersion(after, "the new");
+}
+
 // A process that runs one side of the swap from `program`, ended after journal record
 // `endAfter` (0: never), as a power cut would end it.
 DWORD RunSwap(const std::wstring& program, const wchar_t* action, const std::wstring& folder, int endAfter) {
