@@ -6,15 +6,20 @@
 
 #include <array>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <utility>
 
 #include "common/manifest.h"
+#include "common/update_recovery.h"
+#include "common/update_swap.h"
 #include "lumora_test_settings.h"
 #include "main/main_window.h"
 #include "main/program_state.h"
 #include "platform/controls/picture_box.h"
 #include "platform/files.h"
+#include "platform/folder_tree.h"
+#include "platform/text.h"
 #include "platform/zip/zip.h"
 #include "skin/assets/embedded_images.h"
 #include "skin/engine.h"
@@ -69,6 +74,31 @@ TEST(Smoke, ExtractsADeflatedArchive) {
     RemoveDirectoryA((folder + "\\a").c_str());
     RemoveDirectoryA(folder.c_str());
     DeleteFileA(archive.c_str());
+}
+
+// The update's swap and its undo through the journal, as the deliverable runs them.
+TEST(Smoke, SwapsAStagedUpdateInAndOutAgain) {
+    std::wstring folder = platform::WideFromAnsi(LUMORA_TEST_WORK_DIR) + L"\\smoke-swap";
+    platform::RemoveTree(folder);
+    ASSERT_TRUE(platform::CreateFolderTree(folder + L"\\update\\skin"));
+    auto write = [&](const std::wstring& name, const char* text) {
+        HANDLE file = CreateFileW((folder + L"\\" + name).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+        DWORD written = 0;
+        WriteFile(file, text, static_cast<DWORD>(strlen(text)), &written, nullptr);
+        CloseHandle(file);
+    };
+    write(L"Lumora影视.exe", "previous");
+    write(L"update\\Lumora影视.exe", "new");
+    write(L"update\\skin\\a.txt", "new skin");
+    common::UpdateSwap swap(folder);
+    std::wstring failed;
+    ASSERT_EQ(swap.Install("3.20", failed), common::UpdateSwap::Outcome::Installed);
+    EXPECT_EQ(platform::FileSize(platform::AnsiFromWide(folder + L"\\Lumora影视.exe")), 3);
+    ASSERT_TRUE(swap.Undo());
+    EXPECT_EQ(platform::FileSize(platform::AnsiFromWide(folder + L"\\Lumora影视.exe")), 8);
+    EXPECT_FALSE(platform::IsFolder(folder + L"\\skin"));
+    EXPECT_EQ(common::RecoverInterruptedUpdate(folder), common::Recovery::None);
+    EXPECT_TRUE(platform::RemoveTree(folder));
 }
 
 // The main program's start and end order with the skin engine, its window made from its form.
