@@ -12,6 +12,7 @@
 #include "lumora_settings.h"
 #include "lumora_test_settings.h"
 #include "platform/handles.h"
+#include "platform/program_version.h"
 #include "platform/text.h"
 
 namespace {
@@ -109,6 +110,12 @@ TEST_P(ResourcesTest, VersionStringsReadBackInTheChineseBlock) {
     EXPECT_EQ(fixed->dwFileType, static_cast<DWORD>(VFT_APP));
 }
 
+TEST_P(ResourcesTest, ReadProductVersionGivesTheBuildsVersion) {
+    std::string version;
+    ASSERT_TRUE(platform::ReadProductVersion(PathOf(GetParam()), version));
+    EXPECT_EQ(version, LUMORA_VERSION);
+}
+
 // Icon 128 holds every image of the program's .ico, byte for byte, and loads as an icon.
 TEST_P(ResourcesTest, IconIsTheProgramsOwn) {
     UniqueModule module = LoadAsData();
@@ -151,5 +158,33 @@ TEST_P(ResourcesTest, ManifestRunsAsInvokerWithCommonControls6AndNoDpiAwareness)
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, ResourcesTest, testing::ValuesIn(kPrograms), NameOf);
+
+// Files built for this test (see version_sample in CMakeLists.txt) and files without a version.
+TEST(ReadProductVersionTest, ReadsTheFirstTranslationsBlockAndNothingElse) {
+    wchar_t self[MAX_PATH];
+    ASSERT_GT(GetModuleFileNameW(nullptr, self, MAX_PATH), 0u);
+    const std::string samples = std::string(LUMORA_TEST_TESTS_DIR) + "\\version_sample_";
+    struct Case {
+        const char* what;
+        std::wstring path;
+        const char* expected;  // nullptr: no version to read
+    };
+    const Case cases[] = {
+        {"first translation listed, second block", platform::WideFromAnsi(samples + "first_translation.dll"),
+         "7.5 测试版"},
+        {"no ProductVersion", platform::WideFromAnsi(samples + "no_product_version.dll"), nullptr},
+        {"empty ProductVersion", platform::WideFromAnsi(samples + "empty_product_version.dll"), nullptr},
+        {"program without version resource", self, nullptr},
+        {"data file", platform::WideFromAnsi(kPrograms[0].iconFile), nullptr},
+        {"missing file", platform::WideFromAnsi(std::string(LUMORA_TEST_WORK_DIR) + "\\no-such-program.exe"),
+         nullptr},
+    };
+    for (const Case& c : cases) {
+        std::string version = "untouched";
+        const bool read = platform::ReadProductVersion(c.path, version);
+        EXPECT_EQ(read, c.expected != nullptr) << c.what;
+        EXPECT_EQ(version, c.expected ? c.expected : "untouched") << c.what;
+    }
+}
 
 }  // namespace
