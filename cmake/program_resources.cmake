@@ -1,8 +1,7 @@
-# Manifest, version information and icon of one program, from LUMORA_VERSION and LUMORA_COMPANY.
+# Manifest, version information and icon of one program, from LUMORA_VERSION (and its numbers,
+# LUMORA_VERSION_NUMBERS, see version-numbers.cmake) and LUMORA_COMPANY.
 set(LUMORA_RC_MANIFEST ${CMAKE_SOURCE_DIR}/common/resources/program.manifest)
-string(REPLACE "." ";" _version_parts "${LUMORA_VERSION}.0.0.0")
-list(SUBLIST _version_parts 0 4 _version_parts)
-string(REPLACE ";" "," LUMORA_RC_VERSION_NUMBERS "${_version_parts}")
+string(REPLACE "." "," LUMORA_RC_VERSION_NUMBERS "${LUMORA_VERSION_NUMBERS}")
 
 function(lumora_program_resources target)
   cmake_parse_arguments(arg "" "ICON;DESCRIPTION" "" ${ARGN})

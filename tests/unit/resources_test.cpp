@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
-#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <ostream>
@@ -39,6 +38,19 @@ std::wstring PathOf(const Program& program) {
 }
 
 std::string NameOf(const testing::TestParamInfo<Program>& info) { return info.param.name; }
+
+// The version resources' numbers for a decimal version: the whole part, then the fraction in
+// ten-thousandths, so that they sort as the decimal numbers do (3.2 -> 3,2000 above 3.18 -> 3,1800).
+struct VersionNumbers {
+    DWORD whole;
+    DWORD tenThousandths;
+};
+VersionNumbers NumbersOf(const std::string& version) {
+    const size_t point = version.find('.');
+    std::string fraction = point == std::string::npos ? std::string() : version.substr(point + 1);
+    fraction.resize(4, '0');
+    return {static_cast<DWORD>(std::stoul(version.substr(0, point))), static_cast<DWORD>(std::stoul(fraction))};
+}
 
 class ResourcesTest : public testing::TestWithParam<Program> {
 protected:
@@ -101,12 +113,11 @@ TEST_P(ResourcesTest, VersionStringsReadBackInTheChineseBlock) {
 
     VS_FIXEDFILEINFO* fixed = nullptr;
     ASSERT_TRUE(VerQueryValueW(info.data(), L"\\", reinterpret_cast<void**>(&fixed), &length));
-    unsigned parts[4] = {};
-    std::sscanf(LUMORA_VERSION, "%u.%u.%u.%u", &parts[0], &parts[1], &parts[2], &parts[3]);
-    EXPECT_EQ(fixed->dwFileVersionMS, MAKELONG(parts[1], parts[0]));
-    EXPECT_EQ(fixed->dwFileVersionLS, MAKELONG(parts[3], parts[2]));
-    EXPECT_EQ(fixed->dwProductVersionMS, fixed->dwFileVersionMS);
-    EXPECT_EQ(fixed->dwProductVersionLS, fixed->dwFileVersionLS);
+    const VersionNumbers numbers = NumbersOf(LUMORA_VERSION);
+    EXPECT_EQ(fixed->dwFileVersionMS, MAKELONG(numbers.tenThousandths, numbers.whole));
+    EXPECT_EQ(fixed->dwFileVersionLS, 0u);
+    EXPECT_EQ(fixed->dwProductVersionMS, MAKELONG(numbers.tenThousandths, numbers.whole));
+    EXPECT_EQ(fixed->dwProductVersionLS, 0u);
     EXPECT_EQ(fixed->dwFileType, static_cast<DWORD>(VFT_APP));
 }
 
