@@ -117,7 +117,7 @@ bool UpdateSwap::Place(const Entry& entry) {
     const std::wstring staged = layout_.staging + L"\\" + entry.relative;
     const std::wstring target = layout_.In(entry.relative);
     const std::wstring backup = layout_.backup + L"\\" + entry.relative;
-    if (!platform::IsFile(staged)) return platform::IsFile(target);  // placed before
+    if (!platform::IsFile(staged)) return false;  // gone since it was checked
     if (entry.replaces && !platform::IsFile(backup)) {
         // A running program can be renamed but not replaced or copied over: this process's
         // own file moves aside whole; every other file is copied, so its name never goes

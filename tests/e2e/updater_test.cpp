@@ -840,7 +840,9 @@ TEST_F(Updater, ANewProgramThatDoesNotComeUpIsReplacedByThePreviousOneAndSaid) {
         folder->AddStandIn(kMainExe);
         folder->WriteFile(L"config.ini", "[Lumora影视]\r\n版本号=3.18\r\n");
         const auto previous = Contents(*folder);
-        ServeUpdate(Package(Sample("signed-right.exe"), {PackageEntry("Lumora影视.exe.mode", mode)}));
+        // The updater's own file is swapped too: it moves aside while the updater runs, and back.
+        ServeUpdate(Package(Sample("signed-right.exe"), {PackageEntry("Lumora影视.exe.mode", mode),
+                                                         PackageEntry("Pirvex.exe", Sample("signed-right-updater.exe"))}));
         Start();
         HWND box = WaitForBox();
         ASSERT_TRUE(box);
