@@ -1,5 +1,6 @@
 ; Per-user installer of Lumora影视, in Simplified Chinese; tools/release compiles it with
-; -DVERSION= -DFILE_VERSION=<four numbers> -DCOMPANY= -DPROGRAMS=<folder of the signed programs> -DICON= -DTARGET= -DOUT_FILE=
+; -DVERSION= -DFILE_VERSION=<four numbers> -DCOMPANY= -DICON= -DTARGET= -DOUT_FILE=
+; -DPROGRAMS=<folder of the signed programs and of config.ini, their version record in code page 936>
 Unicode true
 Target ${TARGET}
 SetCompressor /SOLID lzma
@@ -34,8 +35,16 @@ VIAddVersionKey /LANG=2052 "LegalCopyright" "${COMPANY}"
 
 Section
   SetOutPath "$INSTDIR"
+  ; An update an older install left unfinished: its journal goes first, so that no later start
+  ; of the programs undoes it over the files installed here.
+  Delete "$INSTDIR\update.journal"
+  RMDir /r "$INSTDIR\update.backup"
+  RMDir /r "$INSTDIR\update"
   File "${PROGRAMS}\${PRODUCT}.exe"
   File "${PROGRAMS}\Pirvex.exe"
+  ; The version record as the update package carries it, in code page 936 as the programs read
+  ; it: copied whole, so its encoding is ours and not the profile API's.
+  File "${PROGRAMS}\config.ini"
   WriteUninstaller "$INSTDIR\uninstall.exe"
   CreateShortCut "$SMPROGRAMS\${PRODUCT}.lnk" "$INSTDIR\${PRODUCT}.exe"
   WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayName" "${PRODUCT}"
@@ -49,9 +58,9 @@ Section
   WriteRegDWORD HKCU "${UNINSTALL_KEY}" "NoRepair" 1
 SectionEnd
 
-; What the installer put there and what the programs write: the version record, the updater's
-; package file and the "update" folder it extracts into. The folder goes last, so once it is gone
-; the uninstall has ended.
+; What the installer put there and what the programs write: the updater's package file, its
+; journal, the replaced files it keeps during an update and the "update" folder it extracts into.
+; The program folder goes last, so once it is gone the uninstall has ended.
 Section "Uninstall"
   Delete "$SMPROGRAMS\${PRODUCT}.lnk"
   DeleteRegKey HKCU "${UNINSTALL_KEY}"
@@ -59,6 +68,8 @@ Section "Uninstall"
   Delete "$INSTDIR\Pirvex.exe"
   Delete "$INSTDIR\config.ini"
   Delete "$INSTDIR\${PRODUCT}升级程序.exe"
+  Delete "$INSTDIR\update.journal"
+  RMDir /r "$INSTDIR\update.backup"
   RMDir /r "$INSTDIR\update"
   Delete "$INSTDIR\uninstall.exe"
   RMDir "$INSTDIR"
