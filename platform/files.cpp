@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include "file_moves.h"
+#include "folder_tree.h"
 #include "handles.h"
 #include "text.h"
 
@@ -21,19 +23,8 @@ int64_t FileSize(const std::string& path) {
 }
 
 std::string ProgramFolder() {
-    // Worked on in UTF-16: a code page 936 trail byte may equal '\\'.
-    std::wstring path(MAX_PATH, L'\0');
-    for (;;) {
-        DWORD n = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
-        if (n == 0) return {};
-        if (n < path.size()) {
-            path.resize(n);
-            break;
-        }
-        path.resize(path.size() * 2);
-    }
-    size_t slash = path.find_last_of(L"\\/");
-    return slash == std::wstring::npos ? std::string() : AnsiFromWide(path.substr(0, slash));
+    // Cut in UTF-16: a code page 936 trail byte may equal '\\'.
+    return AnsiFromWide(ParentFolder(RunningProgramPath()));
 }
 
 std::string ReadWholeFile(const std::string& path) {

@@ -229,6 +229,17 @@ protected:
         return UpdaterView(window);
     }
     HWND WaitForBox() const { return program->WaitForMessageBox(kBoxTitle, kRunDeadlineMs); }
+    // Answers "更新包下载完成!" and waits, up to `timeoutMs`, for the box that says how the swap
+    // went; null when none came.
+    HWND AnswerDoneAndWaitForTheNextBox(HWND done, DWORD timeoutMs) const {
+        PressButton(done, IDOK);
+        HWND next = nullptr;
+        WaitUntil(timeoutMs, [&] {
+            next = program->FindMessageBox();
+            return next && MessageBoxText(next) != L"更新包下载完成!";
+        });
+        return next;
+    }
     bool NewProgramStarted() const {
         return WaitUntil(kStepDeadlineMs, [&] { return folder->Started(kMainExe); });
     }
@@ -730,11 +741,8 @@ TEST_F(Updater, AVersionRecordThatCannotBeWrittenStopsTheUpdateAndIsSaid) {
         ASSERT_TRUE(box);
         if (c.blockedInProgramFolder) {
             ASSERT_EQ(MessageBoxText(box), L"更新包下载完成!");
-            PressButton(box, IDOK);
-            ASSERT_TRUE(WaitUntil(kRunDeadlineMs, [&] {
-                box = program->FindMessageBox();
-                return box && MessageBoxText(box) != L"更新包下载完成!";
-            })) << "the failure went unsaid";
+            box = AnswerDoneAndWaitForTheNextBox(box, kRunDeadlineMs);
+            ASSERT_TRUE(box) << "the failure went unsaid";
         }
         EXPECT_EQ(MessageBoxText(box), c.said);
         PressButton(box, IDOK);
@@ -817,11 +825,8 @@ TEST_F(Updater, AFileHeldOpenDuringTheSwapUndoesEverythingAndIsSaid) {
     platform::UniqueHandle held(CreateFileW(folder->File(L"data\\payload.bin").c_str(), GENERIC_READ, FILE_SHARE_READ,
                                             nullptr, OPEN_EXISTING, 0, nullptr));
     ASSERT_TRUE(held);
-    PressButton(box, IDOK);
-    ASSERT_TRUE(WaitUntil(kRunDeadlineMs, [&] {
-        box = program->FindMessageBox();
-        return box && MessageBoxText(box) != L"更新包下载完成!";
-    })) << "the failure went unsaid";
+    box = AnswerDoneAndWaitForTheNextBox(box, kRunDeadlineMs);
+    ASSERT_TRUE(box) << "the failure went unsaid";
     EXPECT_EQ(MessageBoxText(box), L"更新未能完成：无法写入data\\payload.bin。已恢复原来的版本。");
     held.reset();
     PressButton(box, IDOK);
@@ -847,11 +852,10 @@ TEST_F(Updater, ANewProgramThatDoesNotComeUpIsReplacedByThePreviousOneAndSaid) {
         HWND box = WaitForBox();
         ASSERT_TRUE(box);
         ASSERT_EQ(MessageBoxText(box), L"更新包下载完成!");
-        PressButton(box, IDOK);
-        ASSERT_TRUE(WaitUntil(90000, [&] {
-            box = program->FindMessageBox();
-            return box && MessageBoxText(box) == kNewProgramFailed;
-        })) << "the failure went unsaid";
+        // The minute the updater gives the new program, and some more.
+        box = AnswerDoneAndWaitForTheNextBox(box, 90000);
+        ASSERT_TRUE(box) << "the failure went unsaid";
+        EXPECT_EQ(MessageBoxText(box), kNewProgramFailed);
         auto now = Contents(*folder);
         now.erase("Lumora影视.exe.started");  // both programs' starts
         EXPECT_TRUE(now == previous) << "the previous version is not back byte for byte";
