@@ -39,28 +39,23 @@ UpdateJournal::Found UpdateJournal::Open(const std::wstring& path) {
     records_.clear();
     file_ = OpenHeld(path, OPEN_EXISTING);
     if (!file_) return GetLastError() == ERROR_SHARING_VIOLATION ? Found::Busy : Found::None;
-    ReadRecords();
     // Records are appended after the last complete one, never after a torn one.
-    std::string whole;
-    for (const std::string& record : records_) whole += record + kLineEnd;
     LARGE_INTEGER end;
-    end.QuadPart = static_cast<LONGLONG>(whole.size());
+    end.QuadPart = static_cast<LONGLONG>(ReadRecords());
     SetFilePointerEx(file_.get(), end, nullptr, FILE_BEGIN);
     SetEndOfFile(file_.get());
     return Found::Opened;
 }
 
-void UpdateJournal::ReadRecords() {
+size_t UpdateJournal::ReadRecords() {
     std::string text;
     char buffer[4096];
     DWORD got = 0;
     while (ReadFile(file_.get(), buffer, sizeof buffer, &got, nullptr) && got > 0) text.append(buffer, got);
-    for (size_t start = 0;;) {
-        size_t end = text.find(kLineEnd, start);
-        if (end == std::string::npos) break;
+    size_t start = 0;
+    for (size_t end; (end = text.find(kLineEnd, start)) != std::string::npos; start = end + 2)
         records_.push_back(text.substr(start, end - start));
-        start = end + 2;
-    }
+    return start;
 }
 
 bool UpdateJournal::Append(const std::string& record) {

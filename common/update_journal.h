@@ -29,7 +29,8 @@ public:
     bool Remove();
 
 private:
-    void ReadRecords();
+    // Reads every complete record; returns the bytes they take.
+    size_t ReadRecords();
 
     std::wstring path_;
     platform::UniqueHandle file_;

@@ -1,7 +1,5 @@
 #include "common/update_layout.h"
 
-#include <windows.h>
-
 #include "platform/file_moves.h"
 #include "platform/folder_tree.h"
 
@@ -18,7 +16,7 @@ UpdateLayout::UpdateLayout(const std::wstring& programFolder)
 
 bool UpdateLayout::IsReservedName(const std::wstring& name) {
     for (const wchar_t* reserved : {L"update", L"update.backup", L"update.journal"})
-        if (CompareStringOrdinal(name.c_str(), -1, reserved, -1, TRUE) == CSTR_EQUAL) return true;
+        if (platform::SameName(name, reserved)) return true;
     return false;
 }
 

@@ -26,10 +26,6 @@ std::wstring FromUtf8(const std::string& text) {
     return out;
 }
 
-bool SameName(const std::wstring& a, const std::wstring& b) {
-    return CompareStringOrdinal(a.c_str(), -1, b.c_str(), -1, TRUE) == CSTR_EQUAL;
-}
-
 // A name that stays inside the program folder: the plan is read back from a file on disk.
 bool SafeRelative(const std::wstring& relative) {
     if (relative.empty() || relative[0] == L'\\' || relative.find(L':') != std::wstring::npos) return false;
@@ -65,7 +61,7 @@ void UpdateSwap::PlanFromStaging() {
         }
         entry.replaces = platform::IsFile(target);
         // Last, so a start during the swap runs the previous program, which undoes it whole.
-        (SameName(entry.relative, kMainProgramFile) ? mainProgram : plan_).push_back(entry);
+        (platform::SameName(entry.relative, kMainProgramFile) ? mainProgram : plan_).push_back(entry);
     }
     plan_.insert(plan_.end(), mainProgram.begin(), mainProgram.end());
 }

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "platform/file_moves.h"
+
 namespace platform {
 namespace {
 
@@ -31,12 +33,12 @@ bool IsSubfolder(const WIN32_FIND_DATAW& found) {
     return (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && !(found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT);
 }
 
-bool RemoveFile(const std::wstring& path) {
-    SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
-    return DeleteFileW(path.c_str()) != FALSE;
-}
-
 }  // namespace
+
+bool SameName(const std::wstring& a, const std::wstring& b) {
+    return CompareStringOrdinal(a.c_str(), static_cast<int>(a.size()), b.c_str(), static_cast<int>(b.size()), TRUE) ==
+           CSTR_EQUAL;
+}
 
 bool IsFolder(const std::wstring& path) {
     DWORD attributes = AttributesOf(path);
@@ -71,7 +73,7 @@ bool RemoveTree(const std::wstring& path) {
     if (attributes == INVALID_FILE_ATTRIBUTES) return true;
     if (!(attributes & FILE_ATTRIBUTE_DIRECTORY) || (attributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
         if (attributes & FILE_ATTRIBUTE_DIRECTORY) return RemoveDirectoryW(path.c_str()) != FALSE;
-        return RemoveFile(path);
+        return RemoveFileAt(path);
     }
     // Depth first with an explicit list of folders, each visited twice: open, then emptied.
     std::vector<std::pair<std::wstring, bool>> folders{{path, false}};
@@ -90,7 +92,7 @@ bool RemoveTree(const std::wstring& path) {
             if (IsSubfolder(found))
                 folders.emplace_back(inner, false);
             else if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY ? !RemoveDirectoryW(inner.c_str())
-                                                                        : !RemoveFile(inner))
+                                                                        : !RemoveFileAt(inner))
                 all = false;
         }
     }

@@ -5,6 +5,9 @@
 
 namespace platform {
 
+// Names compare as the file system compares them: letter case ignored, no locale.
+bool SameName(const std::wstring& a, const std::wstring& b);
+
 bool IsFolder(const std::wstring& path);
 bool IsFile(const std::wstring& path);  // exists and is no folder
 

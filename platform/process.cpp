@@ -3,6 +3,7 @@
 #include <windows.h>
 #include <tlhelp32.h>
 
+#include "folder_tree.h"
 #include "handles.h"
 #include "text.h"
 
@@ -20,11 +21,6 @@ std::wstring ImagePathOf(HANDLE process) {
         if (GetLastError() != ERROR_INSUFFICIENT_BUFFER || path.size() > 32768) return {};
         path.resize(path.size() * 2);
     }
-}
-
-// File names and paths are compared as the file system does: letter case ignored, no locale.
-bool SameIgnoringCase(const std::wstring& a, const std::wstring& b) {
-    return CompareStringOrdinal(a.c_str(), -1, b.c_str(), -1, TRUE) == CSTR_EQUAL;
 }
 
 
@@ -109,10 +105,10 @@ int TerminateProcessesByImagePath(const std::string& imagePath) {
     for (BOOL more = Process32FirstW(snapshot.get(), &entry); more;
          more = Process32NextW(snapshot.get(), &entry)) {
         // The name sorts out the other processes without opening each of them.
-        if (entry.th32ProcessID == self || !SameIgnoringCase(entry.szExeFile, wantedName)) continue;
+        if (entry.th32ProcessID == self || !SameName(entry.szExeFile, wantedName)) continue;
         UniqueHandle process(OpenProcess(PROCESS_TERMINATE | PROCESS_QUERY_LIMITED_INFORMATION | SYNCHRONIZE,
                                          FALSE, entry.th32ProcessID));
-        if (!process || !SameIgnoringCase(ImagePathOf(process.get()), wanted)) continue;
+        if (!process || !SameName(ImagePathOf(process.get()), wanted)) continue;
         if (!TerminateProcess(process.get(), 0)) continue;
         WaitForSingleObject(process.get(), 5000);  // so its files are free afterwards
         ++ended;

@@ -6,7 +6,6 @@
 #include "common/manifest.h"
 #include "common/update_layout.h"
 #include "common/version_record.h"
-#include "platform/file_moves.h"
 #include "platform/folder_tree.h"
 #include "platform/program_image.h"
 #include "platform/program_version.h"
@@ -48,7 +47,8 @@ PackageCheck CheckedPackage::Check(const std::wstring& staging, const std::wstri
         check.verdict = PackageVerdict::NoMainProgram;
         return check;
     }
-    for (const platform::TreeEntry& entry : platform::ListTree(staging)) {
+    const std::vector<platform::TreeEntry> staged = platform::ListTree(staging);
+    for (const platform::TreeEntry& entry : staged) {
         if (entry.relative.find(L'\\') != std::wstring::npos || !common::UpdateLayout::IsReservedName(entry.relative))
             continue;
         check.verdict = PackageVerdict::ReservedName;
@@ -61,11 +61,11 @@ PackageCheck CheckedPackage::Check(const std::wstring& staging, const std::wstri
         check.file = common::kMainProgramFile;
         return check;
     }
-    const platform::FileIdentity mainIdentity = platform::IdentityOf(mainProgram);
     // Whatever its name: Windows loads a DLL or runs a program by its content.
-    for (const platform::TreeEntry& entry : platform::ListTree(staging)) {
-        const std::wstring path = staging + L"\\" + entry.relative;
-        if (entry.folder || platform::IdentityOf(path) == mainIdentity || CheckImage(path, publisher, isImage)) continue;
+    for (const platform::TreeEntry& entry : staged) {
+        if (entry.folder || platform::SameName(entry.relative, common::kMainProgramFile) ||
+            CheckImage(staging + L"\\" + entry.relative, publisher, isImage))
+            continue;
         check.verdict = PackageVerdict::NotSigned;
         check.file = entry.relative;
         return check;

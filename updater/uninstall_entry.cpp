@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include "platform/folder_tree.h"
 #include "platform/text.h"
 
 namespace pirvex {
@@ -46,9 +47,7 @@ bool RecordDisplayVersion(const std::wstring& programFolder, const std::string& 
     RegistryKey entry;
     if (!entry.Open(kEntryKey)) return false;
     std::wstring location = WithoutTrailingSeparator(entry.Text(L"InstallLocation"));
-    if (location.empty() || CompareStringOrdinal(location.c_str(), -1, WithoutTrailingSeparator(programFolder).c_str(),
-                                                 -1, TRUE) != CSTR_EQUAL)
-        return false;
+    if (location.empty() || !platform::SameName(location, WithoutTrailingSeparator(programFolder))) return false;
     return entry.SetText(L"DisplayVersion", platform::WideFromAnsi(version));
 }
 

@@ -7,15 +7,9 @@
 namespace platform::zip {
 namespace {
 
-// Folder names compare as Windows compares them.
-bool SameFolder(const std::wstring& a, const std::wstring& b) {
-    return CompareStringOrdinal(a.c_str(), static_cast<int>(a.size()), b.c_str(), static_cast<int>(b.size()),
-                                TRUE) == CSTR_EQUAL;
-}
-
 // True when `inner` is `outer` or lies below it.
 bool Within(const std::wstring& inner, const std::wstring& outer) {
-    return inner.size() >= outer.size() && SameFolder(inner.substr(0, outer.size()), outer) &&
+    return inner.size() >= outer.size() && SameName(inner.substr(0, outer.size()), outer) &&
            (inner.size() == outer.size() || inner[outer.size()] == L'\\' || inner[outer.size()] == L'/');
 }
 
@@ -31,7 +25,7 @@ bool EntryFolders::Make(const std::wstring& folder) {
 
 void EntryFolders::Keep(const std::wstring& folder) {
     std::lock_guard<std::mutex> lock(mutex_);
-    if (kept_.empty() || !SameFolder(kept_.back(), folder)) kept_.push_back(folder);
+    if (kept_.empty() || !SameName(kept_.back(), folder)) kept_.push_back(folder);
 }
 
 void EntryFolders::TakeBackUnkept() {
