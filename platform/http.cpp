@@ -1,7 +1,6 @@
 #include "http.h"
 
 #include <windows.h>
-#include <wininet.h>
 
 #include <algorithm>
 #include <chrono>
@@ -10,8 +9,7 @@
 #include <mutex>
 #include <thread>
 
-#include "platform/internet_handle.h"
-#include "platform/web_address.h"
+#include "platform/http_request.h"
 
 namespace platform {
 namespace {
@@ -26,33 +24,18 @@ HttpResult Fetch(const std::string& url, unsigned timeoutMs, size_t largestBody)
 
     UniqueInternet session(InternetOpenA("Lumora", INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0));
     if (!session) return result;
-    UniqueInternet connection(InternetConnectA(session.get(), address.host.c_str(), address.port, nullptr, nullptr,
-                                               INTERNET_SERVICE_HTTP, 0, 0));
-    if (!connection) return result;
-    DWORD flags = INTERNET_FLAG_RELOAD | INTERNET_FLAG_NO_CACHE_WRITE | INTERNET_FLAG_PRAGMA_NOCACHE |
-                  INTERNET_FLAG_NO_UI | INTERNET_FLAG_NO_COOKIES;
-    if (address.secure) flags |= INTERNET_FLAG_SECURE;
-    UniqueInternet request(HttpOpenRequestA(connection.get(), "GET", address.object.c_str(), nullptr,
-                                            nullptr, nullptr, flags, 0));
-    if (!request) return result;
-    // Set on the request handle, where it is honoured; lets the worker end on its own too.
-    DWORD timeout = timeoutMs;
-    InternetSetOptionA(request.get(), INTERNET_OPTION_RECEIVE_TIMEOUT, &timeout, sizeof timeout);
-    InternetSetOptionA(request.get(), INTERNET_OPTION_SEND_TIMEOUT, &timeout, sizeof timeout);
-    InternetSetOptionA(request.get(), INTERNET_OPTION_CONNECT_TIMEOUT, &timeout, sizeof timeout);
-    if (!HttpSendRequestA(request.get(), nullptr, 0, nullptr, 0)) return result;
-
-    DWORD status = 0, size = sizeof status;
-    HttpQueryInfoA(request.get(), HTTP_QUERY_STATUS_CODE | HTTP_QUERY_FLAG_NUMBER, &status, &size, nullptr);
-    result.status = static_cast<int>(status);
+    // The deadline as every time-out, so that the worker ends on its own too.
+    HttpAnswer answer = SendGet(session.get(), address, {}, Timeouts{timeoutMs, timeoutMs, timeoutMs});
+    if (!answer.request) return result;
+    result.status = answer.status;
     // Read as it arrives, so that neither a body without end nor one trickling in slowly can
     // keep this thread reading, or growing its buffer, past the deadline.
     char buffer[16384];
     for (;;) {
         DWORD ready = 0, got = 0;
-        if (!InternetQueryDataAvailable(request.get(), &ready, 0, 0)) return HttpResult{};
+        if (!InternetQueryDataAvailable(answer.request.get(), &ready, 0, 0)) return HttpResult{};
         if (ready == 0) break;
-        if (!InternetReadFile(request.get(), buffer, std::min<DWORD>(ready, sizeof buffer), &got)) return HttpResult{};
+        if (!InternetReadFile(answer.request.get(), buffer, std::min<DWORD>(ready, sizeof buffer), &got)) return HttpResult{};
         if (got == 0) break;
         if (got > largestBody - result.body.size() || Clock::now() >= deadline) return HttpResult{};
         result.body.append(buffer, got);

@@ -12,7 +12,9 @@
 namespace {
 
 void EndUpdater() {
-    pirvex::StopHandlingEvents();
+    // A handler stuck past the wait ends with the process: the next run starts the download
+    // again, and the journal settles a swap it left under way.
+    if (!pirvex::StopHandlingEvents()) TerminateProcess(GetCurrentProcess(), 0);
     platform::DownloadHandle task = pirvex::State().taskHandle;
     pirvex::ReleaseUpdaterState();
     platform::StopDownload(task);  // a download still running ends with the program

@@ -14,6 +14,7 @@ struct UpdaterState {
     std::string packagePath;                  // where the update package is saved
     platform::DownloadTask task;              // the component's defaults until the task is set up
     platform::DownloadHandle taskHandle = 0;  // 0 until a task is added
+    bool downloadFailed = false;              // code 18 came: nothing of the file is used
     // Read from disk at each progress notification; connections may notify side by side.
     std::atomic<int64_t> packageSize{0};
 };

@@ -30,6 +30,9 @@ using platform::ProgressBar;
 
 const char kPackageName[] = "Lumora影视升级程序.exe";
 constexpr int kDownloadConnections = 5;
+// How long the program's end waits for a handler at work: a stop reaches an extraction within a
+// block and a swap within a file, so only a stuck disk or network keeps one longer.
+constexpr DWORD kEndWaitMs = 5000;
 
 const char kSpeedLabel[] = "标签3";
 const char kPercentLabel[] = "标签1";
@@ -120,7 +123,7 @@ void Install(std::shared_ptr<CheckedPackage> package, std::string version) {
 void FinishUpdate(std::shared_ptr<CheckedPackage> package) {
     UpdaterState& state = State();
     platform::ShowMessage(g_updaterWindow->hwnd(), "更新包下载完成!");
-    platform::DeleteFileAt(state.packagePath);
+    platform::RemoveDownload(state.packagePath);
     std::thread(Install, std::move(package), common::Field(state.manifest, 2)).detach();
 }
 
@@ -180,15 +183,16 @@ void OnUpdaterCreated() {
         return;
     }
     state.packagePath = platform::ProgramFolder() + "\\" + kPackageName;
-    // A leftover that stays would be extracted in place of the new download (which the component
-    // saves under another name) and recorded as the new version: better not to update at all.
-    if (platform::FileExists(state.packagePath) && !platform::DeleteFileAt(state.packagePath)) return;
     state.task.kind = platform::kDownloadKind;
     state.task.url = packageAddress;
     state.task.connections = kDownloadConnections;
     state.task.largestFile = PIRVEX_MAX_PACKAGE_BYTES;
     state.task.savePath = state.packagePath;
+    state.task.resumable = true;  // a run closed or killed half-way leaves what it fetched to the next
     state.task.onEvent = OnDownloadEvent;
+    // A leftover that stays would be extracted in place of the new download (which the component
+    // saves under another name) and recorded as the new version: better not to update at all.
+    if (!platform::CanResumeDownload(state.task) && !platform::RemoveDownload(state.packagePath)) return;
     g_gate.Open(g_updaterWindow);
     platform::AddDownloadTask(state.taskHandle, state.task);
 }
@@ -198,8 +202,14 @@ void OnDownloadEvent(int code, intptr_t, intptr_t, intptr_t, platform::DownloadH
     if (!visit.admitted()) return;  // the program is ending and its state may be gone
     switch (code) {
     case platform::kDownloadBlockWritten: OnBlockWritten(task); break;
-    case platform::kDownloadEnded: OnDownloadEnded(); break;
-    case platform::kDownloadFailed: platform::DeleteFileAt(State().packagePath); break;
+    case platform::kDownloadEnded:
+        // A failed download is never unpacked, whether or not its file could be deleted.
+        if (!State().downloadFailed) OnDownloadEnded();
+        break;
+    case platform::kDownloadFailed:
+        State().downloadFailed = true;
+        platform::RemoveDownload(State().packagePath);
+        break;
     default: break;
     }
 }
@@ -210,6 +220,6 @@ void OnExtractProgress(int percent) {
     bar->SetPosition(percent);
 }
 
-void StopHandlingEvents() { g_gate.Close(); }
+bool StopHandlingEvents() { return g_gate.Close(kEndWaitMs); }
 
 }  // namespace pirvex

@@ -18,7 +18,8 @@ void OnDownloadEvent(int code, intptr_t object, intptr_t length, intptr_t data, 
 // The extraction's progress, on the window's thread.
 void OnExtractProgress(int percent);
 
-// For the program's end: once this returns, no event handler touches the window or the state.
-void StopHandlingEvents();
+// For the program's end: once this returns true, no event handler touches the window or the
+// state. False when a handler is still at work after a few seconds.
+bool StopHandlingEvents();
 
 }  // namespace pirvex

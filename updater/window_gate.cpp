@@ -44,10 +44,16 @@ void WindowGate::Post(std::function<void()> work) {
     if (window_) window_->Post(std::move(work));
 }
 
-void WindowGate::Close() {
+bool WindowGate::Close(DWORD waitMs) {
     ExclusiveLock guard(lock_);
     closed_ = true;
-    while (running_ > 0) SleepConditionVariableSRW(&left_, &lock_, INFINITE, 0);
+    const ULONGLONG deadline = GetTickCount64() + waitMs;
+    while (running_ > 0) {
+        ULONGLONG now = GetTickCount64();
+        if (now >= deadline) return false;
+        SleepConditionVariableSRW(&left_, &lock_, static_cast<DWORD>(deadline - now), 0);
+    }
+    return true;
 }
 
 bool WindowGate::Enter() {

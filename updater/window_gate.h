@@ -22,8 +22,9 @@ public:
     const std::atomic<bool>& cut() const { return cut_; }
     // Runs `work` on the window's thread, if the window is still there.
     void Post(std::function<void()> work);
-    // No handler is admitted any more; returns once the admitted ones have left.
-    void Close();
+    // No handler is admitted any more; returns once the admitted ones have left, true, or after
+    // `waitMs` with one still at work, false.
+    bool Close(DWORD waitMs);
 
     bool Enter();
     void Leave();

@@ -18,4 +18,18 @@ std::vector<ByteRange> SplitIntoRanges(int64_t total, bool ranged, int connectio
     return ranges;
 }
 
+std::vector<ByteRange> SplitMissing(std::vector<ByteRange> missing, int connections) {
+    auto length = [](const ByteRange& r) { return r.end - r.begin; };
+    while (missing.size() < static_cast<size_t>(connections)) {
+        auto largest = std::max_element(missing.begin(), missing.end(),
+                                        [&](const ByteRange& a, const ByteRange& b) { return length(a) < length(b); });
+        if (largest == missing.end() || length(*largest) < 2 * kSmallestPart) break;
+        int64_t middle = largest->begin + length(*largest) / 2;
+        ByteRange back{middle, largest->end};
+        largest->end = middle;
+        missing.insert(largest + 1, back);
+    }
+    return missing;
+}
+
 }  // namespace platform::download

@@ -20,4 +20,9 @@ constexpr int64_t kSmallestPart = 32 * 1024;
 // honour ranges or gave no length (total < 0); otherwise up to `connections` near-equal parts.
 std::vector<ByteRange> SplitIntoRanges(int64_t total, bool ranged, int connections);
 
+// What is still missing of a file, `missing` in file order, shared out for `connections`: the
+// largest parts are halved while there are fewer ranges than connections and the halves stay
+// at least kSmallestPart long. In file order.
+std::vector<ByteRange> SplitMissing(std::vector<ByteRange> missing, int connections);
+
 }  // namespace platform::download

@@ -5,6 +5,9 @@
 #include <mutex>
 
 #include "download_job.h"
+#include "platform/file_moves.h"
+#include "platform/text.h"
+#include "resume_file.h"
 
 namespace platform {
 namespace {
@@ -31,6 +34,17 @@ std::shared_ptr<Job> Find(DownloadHandle handle) {
 }
 
 }  // namespace
+
+bool CanResumeDownload(const DownloadTask& task) {
+    download::ResumeRecord record;
+    return task.resumable && download::ReadResumeRecord(WideFromAnsi(task.savePath), task.url, record);
+}
+
+bool RemoveDownload(const std::string& savePath) {
+    const std::wstring path = WideFromAnsi(savePath);
+    return RemoveFileAt(path) && RemoveFileAt(download::ResumeRecordPath(path)) &&
+           RemoveFileAt(download::ResumeRecordPath(path) + L".new");
+}
 
 bool AddDownloadTask(DownloadHandle& handle, const DownloadTask& task) {
     Registry& r = Tasks();

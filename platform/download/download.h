@@ -21,7 +21,12 @@ using DownloadHandle = uintptr_t;
 //                          data = address of its bytes (valid during the call only);
 //   kDownloadFailed:       length = the HTTP status (>= 400) or the Win32 / WinINet error
 //                          (ERROR_FILE_TOO_LARGE: longer than largestFile, stated or arriving;
-//                          ERROR_DISK_FULL: the stated length does not fit on the volume);
+//                          ERROR_DISK_FULL: the stated length does not fit on the volume;
+//                          ERROR_INVALID_DATA: answers that do not describe one and the same file
+//                          of a known length, such as a total of "*", a total or a version that
+//                          changes from one answer to the next;
+//                          ERROR_HTTP_REDIRECT_FAILED: a redirect to another scheme, from https
+//                          to http, or more than a few in a row);
 //   otherwise object, length and data are 0. task is the task's handle.
 // Calls come on the component's own threads. Block events of different connections may come at
 // the same time; kDownloadFailed and kDownloadEnded come alone, after every block event.
@@ -44,8 +49,17 @@ struct DownloadTask {
     int stopWaitMs = 1000;                          // how long stopping waits for the connections
     int largestReceive = 20480;                     // most bytes taken in one receive
     int64_t largestFile = INT64_MAX;                // a longer file fails the task
+    // HTTP: keep a record beside the file of what it holds ("<savePath>.resume", removed once the
+    // file is whole), and continue the file that an earlier task for the same address left at
+    // savePath when the server still has that version of it. Otherwise the file starts anew.
+    bool resumable = false;
     DownloadEventProc onEvent = nullptr;
 };
+
+// True when a resumable task for `task`'s address would continue the file at its savePath.
+bool CanResumeDownload(const DownloadTask& task);
+// Deletes a download's file and its resume record; true when neither is left.
+bool RemoveDownload(const std::string& savePath);
 
 // Starts the transfer in the background and stores its handle in `handle` (0 and false when no
 // thread could be started). Every failure after that is reported through the events.

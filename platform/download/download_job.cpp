@@ -4,6 +4,9 @@
 #include <system_error>
 #include <thread>
 
+#include "platform/text.h"
+#include "resume_file.h"
+
 namespace platform::download {
 namespace {
 
@@ -11,6 +14,8 @@ namespace {
 thread_local const Job* tJobOfThread = nullptr;
 
 constexpr DWORD kLargestReceiveCap = 1 << 20;
+// How much a killed task may have to fetch again, against a rename per interval meanwhile.
+constexpr auto kRecordInterval = std::chrono::seconds(1);
 constexpr int kMostConnections = 16;
 
 std::chrono::milliseconds Millis(int ms) { return std::chrono::milliseconds(std::max(ms, 0)); }
@@ -47,29 +52,81 @@ void Job::Run() {
     Finish();
 }
 
+bool Job::OpenFirstAnswer(Opened& first, ResumeRecord& earlier, bool& resuming) {
+    resuming = task_.resumable && !address_.ftp && ReadResumeRecord(WideFromAnsi(task_.savePath), task_.url, earlier);
+    if (resuming) {
+        ByteRange gap = MissingRanges(earlier).front();
+        ifRange_ = earlier.validator;
+        first = OpenFirst(*this, gap.begin, std::min(gap.end, gap.begin + kFirstAnswerBytes) - 1);
+        if (!first.stream) {
+            if (!Halted()) Fail(first.error);
+            return false;
+        }
+        // Only the same version of the file, at the same length and in ranges, goes on where
+        // the earlier one stopped; anything else starts it anew.
+        if (first.ranged && first.total == earlier.total && first.firstByte == gap.begin) return !Halted();
+        first = Opened{};
+        resuming = false;
+        ifRange_.clear();
+        if (!RemoveDownload(task_.savePath)) {
+            Fail(GetLastError() ? GetLastError() : ERROR_ACCESS_DENIED);
+            return false;
+        }
+    }
+    first = OpenFirst(*this, 0, kFirstAnswerBytes - 1);
+    if (!first.stream && !Halted()) Fail(first.error);
+    return first.stream && !Halted();
+}
+
 // Connection 1 learns the length from its own answer, lays out the file and the other
 // connections, then goes on reading its range from that same answer.
 void Job::RunFirstConnection() {
-    Opened first = OpenFirst(*this);
-    if (!first.stream || Halted()) {
-        if (!Halted()) Fail(first.error);
-        return;
-    }
+    Opened first;
+    ResumeRecord earlier;
+    bool resuming = false;
+    if (!OpenFirstAnswer(first, earlier, resuming)) return;
     // Refused before the file is laid out at that length: a server may state any length at all.
     if (first.total > task_.largestFile) {
         Fail(ERROR_FILE_TOO_LARGE);
         return;
     }
-    std::vector<ByteRange> ranges = SplitIntoRanges(first.total, first.ranged, task_.connections);
-    ranges_.Lay(ranges, first.ranged && first.total >= 0);
+    // A part of a file of unknown length: no length to lay the file out at or to hold the other
+    // answers to.
+    if (first.ranged && first.total < 0) {
+        Fail(ERROR_INVALID_DATA);
+        return;
+    }
+    total_ = first.total;
+    validator_ = first.validator;
+    rangedFile_ = first.ranged;
+    ifRange_ = first.ranged ? first.validator : std::string();
+    std::vector<ByteRange> ranges = resuming ? SplitMissing(MissingRanges(earlier), task_.connections)
+                                             : SplitIntoRanges(first.total, first.ranged, task_.connections);
+    std::vector<ByteRange> waiting;
+    if (ranges.size() > static_cast<size_t>(task_.connections)) {
+        waiting.assign(ranges.begin() + task_.connections, ranges.end());
+        ranges.resize(task_.connections);
+    }
+    ranges_.Lay(ranges, first.ranged && first.total >= 0, std::move(waiting));
     {
         WriteGate::Pass pass(gate_);
         if (!pass) return;  // left behind by a stop: the task has ended without it
-        if (DWORD error = file_.Create(task_.savePath, first.total)) {
+        DWORD error = resuming ? file_.OpenExisting(task_.savePath, first.total)
+                               : file_.Create(task_.savePath, first.total);
+        if (error) {
             Fail(error);
             return;
         }
     }
+    if (resuming) {
+        written_.Start(earlier.done);
+        done_ = written_.Bytes();
+    }
+    // Only a file at the task's own path, in ranges, of a version the server names, can be continued.
+    recordFor_ = WideFromAnsi(task_.savePath);
+    recording_ = task_.resumable && !ifRange_.empty() && file_.AtRequestedPath();
+    laidOut_ = true;
+    SaveRecord(false);
     for (size_t i = 1; i < ranges.size(); ++i) {
         int connection = static_cast<int>(i) + 1;
         if (!Spawn([this, connection] { RunConnection(connection, Opened{}); })) return;
@@ -126,6 +183,12 @@ void Job::Finish() {
     // Every block event ends before the task's last events begin.
     gate_.CloseAndDrain();
     file_.Close();
+    if (recording_) {
+        if (written_.Bytes() == total_)
+            DeleteFileW(ResumeRecordPath(recordFor_).c_str());  // whole: nothing left to continue
+        else
+            SaveRecord(false);
+    }
     bool failed;
     DWORD failure;
     {
@@ -173,7 +236,33 @@ bool Job::PauseBeforeRetry(int retry) {
 
 Opened Job::Open(int64_t from, int64_t last) {
     if (address_.ftp) return OpenFtp(session_.get(), address_, TimeoutsOfTask(), task_.ftpUser, task_.ftpPassword);
-    return OpenHttp(session_.get(), address_, TimeoutsOfTask(), from, last);
+    Opened answer = OpenHttp(session_.get(), address_, TimeoutsOfTask(), from, last, ifRange_);
+    if (!answer.stream || !laidOut_ || SameFile(answer)) return answer;
+    // Mixing two versions of the file, or parts of unknown place, would save neither.
+    Opened refused;
+    refused.error = ERROR_INVALID_DATA;
+    refused.lasting = true;
+    return refused;
+}
+
+bool Job::SameFile(const Opened& answer) const {
+    if (answer.total != total_) return false;
+    if (!validator_.empty() && !answer.validator.empty() && answer.validator != validator_) return false;
+    // Asked with If-Range: a whole file instead of the part means the version has changed.
+    return !rangedFile_ || ifRange_.empty() || answer.ranged;
+}
+
+void Job::SaveRecord(bool whenDue) {
+    if (!recording_) return;
+    std::unique_lock<std::mutex> lock(recordLock_, std::defer_lock);
+    if (whenDue) {
+        // A connection never waits for another's record: the next block tries again.
+        if (!lock.try_lock() || Clock::now() - recordSaved_ < kRecordInterval) return;
+    } else {
+        lock.lock();
+    }
+    SaveResumeRecord(recordFor_, ResumeRecord{task_.url, validator_, total_, written_.List()});
+    recordSaved_ = Clock::now();
 }
 
 // Connections write their own parts of the file and report them side by side: none waits for
@@ -187,6 +276,8 @@ DWORD Job::Deliver(int connection, int64_t offset, const char* data, DWORD size)
         DWORD error = GetLastError();
         return error ? error : ERROR_WRITE_FAULT;
     }
+    written_.Add(offset, offset + size);
+    SaveRecord(true);
     done_ += size;
     sinceQuery_ += size;
     Emit(kDownloadBlockWritten, connection, static_cast<intptr_t>(size), reinterpret_cast<intptr_t>(data));

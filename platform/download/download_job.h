@@ -9,10 +9,12 @@
 #include <memory>
 #include <mutex>
 
+#include "done_ranges.h"
 #include "download.h"
 #include "fetch_range.h"
 #include "platform/internet_handle.h"
 #include "internet_source.h"
+#include "resume_record.h"
 #include "save_file.h"
 #include "shared_ranges.h"
 #include "write_gate.h"
@@ -39,6 +41,12 @@ private:
 
     void Run();
     void RunFirstConnection();
+    // The first answer of a task that continues an earlier file, or of a new one; a stream
+    // in `first` and true, or false when the task has failed or halted.
+    bool OpenFirstAnswer(Opened& first, ResumeRecord& earlier, bool& resuming);
+    // Whether a later answer is part of the file that the first one began.
+    bool SameFile(const Opened& answer) const;
+    void SaveRecord(bool whenDue);
     void RunConnection(int connection, Opened opened);
     bool Spawn(std::function<void()> work);
     void WaitForConnections();
@@ -58,7 +66,21 @@ private:
     std::atomic<int64_t> sinceQuery_{0};
     std::atomic<bool> halted_{false};
 
+    // Set by connection 1 before the other connections start: what every answer must match,
+    // and the If-Range that asks for parts of that version only (of a server that sends parts).
+    std::string validator_;
+    int64_t total_ = -1;
+    bool rangedFile_ = false;
+    std::string ifRange_;
+    std::atomic<bool> laidOut_{false};
+
     SharedRanges ranges_;
+    DoneRanges written_;
+    // The resume record: kept while `recording_`, at most once per kRecordInterval meanwhile.
+    std::atomic<bool> recording_{false};  // set after recordFor_, total_ and validator_
+    std::wstring recordFor_;
+    std::mutex recordLock_;
+    Clock::time_point recordSaved_;
     // Whoever uses the file passes the gate; once the task has closed it, nothing more goes
     // into the file and no block event is left to come.
     WriteGate gate_;

@@ -68,10 +68,10 @@ bool Attempts::Retry(bool progressed) {
     return sink_.PauseBeforeRetry(fruitless_);
 }
 
-Opened OpenFirst(RangeSink& sink) {
+Opened OpenFirst(RangeSink& sink, int64_t from, int64_t last) {
     Attempts attempts(sink);
     for (;;) {
-        Opened opened = sink.Open(0, kFirstAnswerBytes - 1);
+        Opened opened = sink.Open(from, last);
         if (opened.stream || opened.lasting || !attempts.Retry(false)) return opened;
     }
 }

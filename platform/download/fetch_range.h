@@ -48,8 +48,8 @@ struct RangeOutcome {
     DWORD error = 0;  // why it was given up; 0 when the task halted
 };
 
-// Opens the file's first kFirstAnswerBytes, retrying failures that may pass.
-Opened OpenFirst(RangeSink& sink);
+// Opens the task's first answer, bytes `from` to `last`, retrying failures that may pass.
+Opened OpenFirst(RangeSink& sink, int64_t from, int64_t last);
 
 // Fetches what is left of the connection's range in `ranges` until it is done or another
 // connection has taken its end, starting on `opened` when it holds a stream. A response that

@@ -1,9 +1,9 @@
 #include "internet_source.h"
 
 #include <algorithm>
-#include <cstdlib>
 
 #include "content_range.h"
+#include "platform/http_fields.h"
 #include "platform/internet_handle.h"
 
 namespace platform::download {
@@ -36,28 +36,6 @@ Opened Failure(DWORD error, bool lasting = false) {
     return o;
 }
 
-void SetTimeouts(HINTERNET handle, const Timeouts& t) {
-    DWORD connect = t.connectMs, send = t.sendMs, receive = t.receiveMs;
-    InternetSetOptionA(handle, INTERNET_OPTION_CONNECT_TIMEOUT, &connect, sizeof connect);
-    InternetSetOptionA(handle, INTERNET_OPTION_SEND_TIMEOUT, &send, sizeof send);
-    InternetSetOptionA(handle, INTERNET_OPTION_RECEIVE_TIMEOUT, &receive, sizeof receive);
-    InternetSetOptionA(handle, INTERNET_OPTION_DATA_RECEIVE_TIMEOUT, &receive, sizeof receive);
-    InternetSetOptionA(handle, INTERNET_OPTION_DATA_SEND_TIMEOUT, &send, sizeof send);
-}
-
-std::string QueryText(HINTERNET request, DWORD info) {
-    char text[256];
-    DWORD size = sizeof text;
-    if (!HttpQueryInfoA(request, info, text, &size, nullptr)) return {};
-    return std::string(text, size);
-}
-
-int64_t ContentLength(HINTERNET request) {
-    std::string text = QueryText(request, HTTP_QUERY_CONTENT_LENGTH);
-    if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos) return -1;
-    return std::strtoll(text.c_str(), nullptr, 10);
-}
-
 // WinINet keeps a small per-server connection limit for the whole process; raise it so the
 // task's connections run side by side instead of queueing.
 void AllowConnections(DWORD wanted) {
@@ -78,43 +56,33 @@ HINTERNET OpenSession(const Timeouts& timeouts, int connections) {
 }
 
 Opened OpenHttp(HINTERNET session, const Address& address, const Timeouts& timeouts, int64_t from,
-                int64_t last) {
-    UniqueInternet connection(InternetConnectA(session, address.host.c_str(), address.port, nullptr,
-                                               nullptr, INTERNET_SERVICE_HTTP, 0, 0));
-    if (!connection) return Failure(GetLastError());
-    DWORD flags = INTERNET_FLAG_RELOAD | INTERNET_FLAG_NO_CACHE_WRITE | INTERNET_FLAG_PRAGMA_NOCACHE |
-                  INTERNET_FLAG_NO_UI | INTERNET_FLAG_NO_COOKIES;
-    if (address.secure) flags |= INTERNET_FLAG_SECURE;
-    UniqueInternet request(HttpOpenRequestA(connection.get(), "GET", address.object.c_str(), nullptr,
-                                            nullptr, nullptr, flags, 0));
-    if (!request) return Failure(GetLastError());
-    // Honoured on the request handle (not on the session) for the send and the first answer.
-    SetTimeouts(request.get(), timeouts);
-    std::string range = "Range: bytes=" + std::to_string(from) + "-" +
-                        (last >= 0 ? std::to_string(last) : std::string()) + "\r\n";
-    if (!HttpSendRequestA(request.get(), range.c_str(), static_cast<DWORD>(range.size()), nullptr, 0))
-        return Failure(GetLastError());
+                int64_t last, const std::string& validator) {
+    std::string headers = "Range: bytes=" + std::to_string(from) + "-" +
+                          (last >= 0 ? std::to_string(last) : std::string()) + "\r\n";
+    if (!validator.empty()) headers += "If-Range: " + validator + "\r\n";
+    HttpAnswer answer = SendGet(session, address, headers, timeouts);
+    if (!answer.request) return Failure(answer.error, answer.lasting);
 
-    DWORD status = 0, size = sizeof status;
-    HttpQueryInfoA(request.get(), HTTP_QUERY_STATUS_CODE | HTTP_QUERY_FLAG_NUMBER, &status, &size, nullptr);
     ContentRange part;
-    bool hasPart = ParseContentRange(QueryText(request.get(), HTTP_QUERY_CONTENT_RANGE), part);
+    bool hasPart = ParseContentRange(answer.Field(HTTP_QUERY_CONTENT_RANGE), part);
     Opened o;
-    if (status == 206 && hasPart && part.first >= 0) {
+    o.validator = platform::RangeValidator(answer.Field(HTTP_QUERY_ETAG), answer.Field(HTTP_QUERY_LAST_MODIFIED));
+    if (answer.status == 206 && hasPart && part.first >= 0) {
         o.firstByte = part.first;
         o.endByte = part.last + 1;
         o.total = part.total;
         o.ranged = true;
-    } else if (status == 200) {
-        o.total = ContentLength(request.get());  // the server sends the whole file from byte 0
+    } else if (answer.status == 200) {
+        // The server sends the whole file from byte 0.
+        o.total = platform::ParseContentLength(answer.Field(HTTP_QUERY_CONTENT_LENGTH));
         o.endByte = o.total;
-    } else if (status == 416 && hasPart && part.total == 0 && from == 0) {
+    } else if (answer.status == 416 && hasPart && part.total == 0 && from == 0) {
         o.total = o.endByte = 0;  // an empty file has no byte 0 to start from
         o.ranged = true;
     } else {
-        return Failure(status, true);
+        return Failure(static_cast<DWORD>(answer.status), true);
     }
-    o.stream = std::make_unique<InternetStream>(std::move(connection), std::move(request));
+    o.stream = std::make_unique<InternetStream>(std::move(answer.connection), std::move(answer.request));
     return o;
 }
 

@@ -7,15 +7,13 @@
 #include <memory>
 #include <string>
 
+#include "platform/http_request.h"
 #include "platform/web_address.h"
 
 namespace platform::download {
 
 using platform::Address;
-
-struct Timeouts {
-    DWORD connectMs, sendMs, receiveMs;
-};
+using platform::Timeouts;
 
 // An open body.
 class ByteStream {
@@ -32,6 +30,7 @@ struct Opened {
     int64_t endByte = -1;                // one past its last byte; -1 when the body ends unstated
     int64_t total = -1;                  // the file's length; -1 when the server gave none
     bool ranged = false;                 // the server answered the byte range asked for
+    std::string validator;               // names this version of the file in If-Range; may be empty
     DWORD error = 0;                     // why it failed: HTTP status >= 400 or a Win32 error
     bool lasting = false;                // trying again will not help
 };
@@ -39,9 +38,10 @@ struct Opened {
 // An Internet session with the task's time-outs, for all the task's connections.
 HINTERNET OpenSession(const Timeouts& timeouts, int connections);
 
-// GET of bytes `from` to `last` (-1: to the end), never from or into a cache.
+// GET of bytes `from` to `last` (-1: to the end). With a validator, only from that version of the
+// file: a server whose file has changed answers with the whole new one (status 200).
 Opened OpenHttp(HINTERNET session, const Address& address, const Timeouts& timeouts, int64_t from,
-                int64_t last);
+                int64_t last, const std::string& validator);
 // The whole file, byte for byte; the account of the address, else the one given.
 Opened OpenFtp(HINTERNET session, const Address& address, const Timeouts& timeouts,
                const std::string& user, const std::string& password);

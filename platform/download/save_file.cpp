@@ -33,6 +33,7 @@ DWORD SaveFile::Create(const std::string& path, int64_t length) {
     int64_t freeSpace = FreeSpaceAt(wide);
     if (freeSpace >= 0 && length > freeSpace) return ERROR_DISK_FULL;
     UniqueHandle file(CreateNew(wide));
+    numbered_ = !file;
     for (int n = 1; !file && n <= kMostNumberedNames; ++n) {
         DWORD error = GetLastError();
         if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) return error;
@@ -46,6 +47,19 @@ DWORD SaveFile::Create(const std::string& path, int64_t length) {
         return error ? error : ERROR_DISK_FULL;
     }
     file_ = std::move(file);
+    return 0;
+}
+
+DWORD SaveFile::OpenExisting(const std::string& path, int64_t length) {
+    UniqueHandle file(CreateFileW(WideFromAnsi(path).c_str(), GENERIC_WRITE | GENERIC_READ,
+                                  FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
+                                  nullptr));
+    if (!file) return GetLastError();
+    LARGE_INTEGER size;
+    if (!GetFileSizeEx(file.get(), &size)) return GetLastError();
+    if (size.QuadPart != length) return ERROR_INVALID_DATA;  // changed since its record was read
+    file_ = std::move(file);
+    numbered_ = false;
     return 0;
 }
 

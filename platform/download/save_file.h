@@ -18,12 +18,17 @@ public:
     // (a file of unknown length starts empty). 0, or the Win32 error: ERROR_DISK_FULL, with
     // nothing created, when the length is more than the volume has free.
     DWORD Create(const std::string& path, int64_t length);
+    // Opens the file an earlier task left at `path`, which must be `length` bytes long.
+    DWORD OpenExisting(const std::string& path, int64_t length);
+    // True when the file is at the path asked for, not at a numbered name beside it.
+    bool AtRequestedPath() const { return file_ && !numbered_; }
     // Writes at an offset; several threads may write their own parts.
     bool WriteAt(int64_t offset, const char* data, DWORD size);
     void Close() { file_.reset(); }
 
 private:
     UniqueHandle file_;
+    bool numbered_ = false;
 };
 
 }  // namespace platform::download

@@ -4,10 +4,11 @@
 
 namespace platform::download {
 
-void SharedRanges::Lay(const std::vector<ByteRange>& ranges, bool splittable) {
+void SharedRanges::Lay(const std::vector<ByteRange>& ranges, bool splittable, std::vector<ByteRange> waiting) {
     std::lock_guard<std::mutex> guard(lock_);
     left_ = ranges;
     splittable_ = splittable;
+    waiting_.assign(waiting.rbegin(), waiting.rend());  // in file order as they are taken
 }
 
 ByteRange SharedRanges::Left(int connection) {
@@ -26,6 +27,11 @@ int64_t SharedRanges::Claim(int connection, int64_t size, int64_t& end) {
 
 bool SharedRanges::TakeOver(int connection) {
     std::lock_guard<std::mutex> guard(lock_);
+    if (!waiting_.empty()) {
+        left_.at(connection - 1) = waiting_.back();
+        waiting_.pop_back();
+        return true;
+    }
     if (!splittable_) return false;
     auto largest = std::max_element(left_.begin(), left_.end(), [](const ByteRange& a, const ByteRange& b) {
         return a.end - a.begin < b.end - b.begin;

@@ -16,10 +16,15 @@
 #include "lumora_test_settings.h"
 #include "platform/download/byte_ranges.h"
 #include "platform/download/content_range.h"
+#include "platform/download/done_ranges.h"
 #include "platform/download/fetch_range.h"
+#include "platform/download/resume_file.h"
+#include "platform/download/resume_record.h"
 #include "platform/download/save_file.h"
 #include "platform/download/shared_ranges.h"
 #include "platform/files.h"
+#include "platform/http_fields.h"
+#include "platform/text.h"
 #include "tests/support/portal_client.h"
 
 using namespace platform;
@@ -120,6 +125,102 @@ TEST(NumberedName, NumbersTheNameBeforeItsExtension) {
     for (const Case& c : cases) EXPECT_EQ(download::NumberedName(c.path, c.n), c.expected);
 }
 
+TEST(HttpFields, StatusLengthAndValidatorAreReadStrictly) {
+    EXPECT_EQ(ParseStatusCode("206"), 206);
+    for (const char* bad : {"", "20", "2066", " 206", "20a", "099", "600", "-20"}) EXPECT_EQ(ParseStatusCode(bad), 0) << bad;
+    EXPECT_EQ(ParseContentLength("0"), 0);
+    EXPECT_EQ(ParseContentLength("600000"), 600000);
+    EXPECT_EQ(ParseContentLength("999999999999999999"), 999999999999999999);
+    for (const char* bad : {"", "-1", "+5", " 5", "5 ", "1e6", "9999999999999999999"})
+        EXPECT_EQ(ParseContentLength(bad), -1) << bad;
+    const std::string date = "Wed, 16 Dec 2026 10:00:00 GMT";
+    EXPECT_EQ(RangeValidator("\"a-1\"", date), "\"a-1\"");  // a strong ETag first
+    EXPECT_EQ(RangeValidator("W/\"a-1\"", date), date);    // a weak one never matches a range
+    EXPECT_EQ(RangeValidator("a-1", date), date);
+    EXPECT_EQ(RangeValidator("", ""), "");
+    EXPECT_EQ(RangeValidator("", "bad\r\ndate"), "");
+}
+
+TEST(HttpFields, RedirectTargetsResolveAgainstTheCurrentAddress) {
+    struct Case {
+        const char *current, *location, *expected;
+    } cases[] = {
+        {"http://a:80/pkg/x.zip", "https://b/y.zip", "https://b/y.zip"},
+        {"http://a:80/pkg/x.zip", "ftp://b/y.zip", "ftp://b/y.zip"},  // the caller refuses the scheme
+        {"https://a:443/pkg/x.zip", "//b/y.zip", "https://b/y.zip"},
+        {"http://a:80/pkg/x.zip?v=1", "/y.zip", "http://a:80/y.zip"},
+        {"http://a:80/pkg/x.zip?v=/1", "y.zip#part", "http://a:80/pkg/y.zip"},
+        {"http://a:80", "y.zip", "http://a:80/y.zip"},
+        {"http://a:80/x", "", ""},
+        {"http://a:80/x", "/y z", ""},
+        {"http://a:80/x", "/y\r\nSet-Cookie: 1", ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(RedirectTarget(c.current, c.location), c.expected) << c.location;
+    EXPECT_EQ(RedirectTarget("http://a/x", "/" + std::string(3000, 'y')), "");
+}
+
+TEST(ResumeRecord, ReadsBackWhatItWritesAndNothingElse) {
+    download::ResumeRecord record{"http://127.0.0.1:8970/pkg/a.zip", "Wed, 16 Dec 2026 10:00:00 GMT", 1000,
+                                  {{0, 100}, {300, 400}, {900, 1000}}};
+    std::string text = download::FormatResumeRecord(record);
+    download::ResumeRecord read;
+    ASSERT_TRUE(download::ParseResumeRecord(text, read));
+    EXPECT_EQ(read.address, record.address);
+    EXPECT_EQ(read.validator, record.validator);
+    EXPECT_EQ(read.total, 1000);
+    EXPECT_EQ(read.done, record.done);
+    EXPECT_EQ(download::MissingRanges(read), (std::vector<ByteRange>{{100, 300}, {400, 900}}));
+
+    auto with = [&](const std::string& from, const std::string& to) {
+        std::string changed = text;
+        changed.replace(changed.find(from), from.size(), to);
+        return changed;
+    };
+    const std::string broken[] = {
+        "", text.substr(0, text.size() - 1), "x" + text,
+        with("done 300 400", "done 50 400"),    // overlaps the range before
+        with("done 300 400", "done 100 400"),   // touches it: never written so
+        with("done 900 1000", "done 900 1001"), // past the total
+        with("done 300 400", "done 400 300"), with("done 300 400", "done 300 -400"),
+        with("done 300 400", "gone 300 400"), with("total 1000", "total 1e3"),
+        with("validator Wed", "validator \x01Wed"), text + "done 2000 3000\n",
+    };
+    for (const std::string& bad : broken) EXPECT_FALSE(download::ParseResumeRecord(bad, read)) << bad;
+}
+
+TEST(DoneRanges, NeighbouringWritesJoinUp) {
+    download::DoneRanges done;
+    done.Start({{0, 10}});
+    for (auto [b, e] : std::vector<std::pair<int64_t, int64_t>>{{50, 60}, {10, 20}, {40, 50}, {20, 30}, {60, 70}, {90, 95}})
+        done.Add(b, e);
+    EXPECT_EQ(done.List(), (std::vector<ByteRange>{{0, 30}, {40, 70}, {90, 95}}));
+    EXPECT_EQ(done.Bytes(), 65);
+    done.Add(30, 40);
+    EXPECT_EQ(done.List(), (std::vector<ByteRange>{{0, 70}, {90, 95}}));
+}
+
+TEST(SplitMissing, HalvesTheLargestGapsWhileConnectionsAreLeft) {
+    constexpr int64_t k = download::kSmallestPart;
+    EXPECT_EQ(download::SplitMissing({{0, 8 * k}}, 4),
+              (std::vector<ByteRange>{{0, 2 * k}, {2 * k, 4 * k}, {4 * k, 6 * k}, {6 * k, 8 * k}}));
+    EXPECT_EQ(download::SplitMissing({{0, k}, {5 * k, 9 * k}}, 3),
+              (std::vector<ByteRange>{{0, k}, {5 * k, 7 * k}, {7 * k, 9 * k}}));
+    // Too small to halve, and more gaps than connections: as they are.
+    EXPECT_EQ(download::SplitMissing({{0, k + 1}}, 5), (std::vector<ByteRange>{{0, k + 1}}));
+    std::vector<ByteRange> many{{0, 1}, {2, 3}, {4, 5}, {6, 7}};
+    EXPECT_EQ(download::SplitMissing(many, 2), many);
+}
+
+TEST(SharedRanges, WaitingRangesGoToConnectionsDoneWithTheirsBeforeAnySplit) {
+    download::SharedRanges ranges;
+    ranges.Lay({{0, 100}, {200, 300}}, true, {{400, 500}, {600, 700}});
+    EXPECT_TRUE(ranges.TakeOver(2));
+    EXPECT_EQ(ranges.Left(2), (ByteRange{400, 500}));
+    EXPECT_TRUE(ranges.TakeOver(1));
+    EXPECT_EQ(ranges.Left(1), (ByteRange{600, 700}));
+    EXPECT_FALSE(ranges.TakeOver(1));  // nothing waits, nothing is long enough to share
+}
+
 // ---- the component against the test portal ------------------------------------------------
 
 struct Event {
@@ -206,6 +307,33 @@ std::vector<std::string> RangesRequested(const std::string& path) {
     return ranges;
 }
 
+// The requests for `path` in the portal's log, each as its JSON text.
+std::vector<std::string> RequestsFor(const std::string& path) {
+    std::vector<std::string> found;
+    std::string log = testsupport::PortalLog();
+    const std::string entryStart = "{\"method\": ", pathKey = "\"path\": \"" + path + "\"";
+    for (size_t at = log.find(entryStart); at != std::string::npos;) {
+        size_t next = log.find(entryStart, at + 1);
+        std::string entry = log.substr(at, next == std::string::npos ? std::string::npos : next - at);
+        if (entry.find(pathKey) != std::string::npos) found.push_back(entry);
+        at = next;
+    }
+    return found;
+}
+
+// A request header's value in one logged request, or "" when it was not sent.
+std::string HeaderIn(const std::string& request, const std::string& name) {
+    const std::string key = "\"" + name + "\": \"";
+    size_t at = request.find(key);
+    if (at == std::string::npos) return {};
+    std::string value;
+    for (at += key.size(); at < request.size() && request[at] != '"'; ++at) {
+        if (request[at] == '\\') ++at;  // JSON escapes the ETag's quotes
+        value += request[at];
+    }
+    return value;
+}
+
 class DownloadTest : public testing::Test {
 protected:
     void SetUp() override {
@@ -220,7 +348,7 @@ protected:
         folder_ = std::string(LUMORA_TEST_WORK_DIR) + "\\download";
         CreateDirectoryA(folder_.c_str(), nullptr);
         savePath_ = folder_ + "\\Lumora影视升级程序.exe";
-        for (const std::string& p : {savePath_, Numbered(1), Numbered(2)}) DeleteFileA(p.c_str());
+        for (const std::string& p : {savePath_, Numbered(1), Numbered(2), savePath_ + ".resume"}) DeleteFileA(p.c_str());
         task_.savePath = savePath_;
         task_.connections = 5;
         task_.onEvent = RecordEvent;
@@ -691,6 +819,142 @@ TEST_F(DownloadTest, FtpReportsAMissingFileAsAFailure) {
     EXPECT_EQ(events[0].code, kDownloadFailed);
     EXPECT_EQ(events[0].length, ERROR_INTERNET_EXTENDED_ERROR);  // the server's refusal
     EXPECT_FALSE(FileExists(savePath_));
+}
+
+// ---- resuming, and answers that do not describe one file -----------------------------------
+
+class ResumeTest : public DownloadTest {
+protected:
+    void SetUp() override {
+        DownloadTest::SetUp();
+        task_.resumable = true;
+    }
+    // Fetches about 60 % of `path` throttled, then stops; returns the record left beside it.
+    download::ResumeRecord StopHalfWay(const std::string& path, const std::string& bytes) {
+        testsupport::PortalKnobs(R"({"path":")" + path + R"(","throttle":150000})");
+        Start(Serve(path, bytes));
+        EXPECT_TRUE(WaitForBytes(static_cast<int64_t>(bytes.size()) * 6 / 10));
+        StopDownload(handle_);
+        EXPECT_TRUE(AnswersEnded(path));
+        download::ResumeRecord record;
+        EXPECT_TRUE(download::ReadResumeRecord(WideFromAnsi(savePath_), task_.url, record));
+        EXPECT_TRUE(CanResumeDownload(task_));
+        testsupport::PortalReset();
+        std::lock_guard<std::mutex> guard(gLog.lock);
+        gLog.events.clear();
+        return record;
+    }
+    void ExpectWholeWithoutRecord(const std::string& bytes) {
+        ASSERT_TRUE(WaitForEnd());
+        ExpectEndedOnceAndLast();
+        EXPECT_EQ(CountOf(kDownloadFailed), 0);
+        ExpectFileHolds(savePath_, bytes);
+        EXPECT_FALSE(FileExists(savePath_ + ".resume"));
+        EXPECT_FALSE(FileExists(Numbered(1)));
+    }
+};
+
+TEST_F(ResumeTest, ALaterTaskAsksOnlyForWhatTheFileLacks) {
+    const std::string bytes = TestBytes(3000000, 21);
+    download::ResumeRecord record = StopHalfWay("/pkg/resume.zip", bytes);
+    const int64_t had = record.total - [&] {
+        int64_t missing = 0;
+        for (const ByteRange& r : download::MissingRanges(record)) missing += r.end - r.begin;
+        return missing;
+    }();
+    EXPECT_GT(had, 1000000);
+    Start(task_.url);
+    ASSERT_TRUE(WaitFor([](const Event& e) { return e.code == kDownloadBlockWritten; }));
+    EXPECT_GT(GetDoneLength(handle_), had);  // counts on from what the file had
+    ExpectWholeWithoutRecord(bytes);
+    EXPECT_EQ(BlockBytes(), record.total - had);
+    // Every request names the version it continues and lies inside a gap of the record.
+    std::vector<download::ByteRange> gaps = download::MissingRanges(record);
+    for (const std::string& request : RequestsFor("/pkg/resume.zip")) {
+        EXPECT_EQ(HeaderIn(request, "If-Range"), record.validator);
+        long long first = -1, last = -1;
+        ASSERT_EQ(sscanf(HeaderIn(request, "Range").c_str(), "bytes=%lld-%lld", &first, &last), 2) << request;
+        EXPECT_TRUE(std::any_of(gaps.begin(), gaps.end(), [&](const ByteRange& g) { return first >= g.begin && last < g.end; }))
+            << first << "-" << last;
+    }
+    int64_t sent = 0;
+    for (long long n : testsupport::PortalBytesSent("/pkg/resume.zip")) sent += n;
+    EXPECT_EQ(sent, record.total - had);
+}
+
+TEST_F(ResumeTest, AChangedFileOrAServerWithoutRangesStartsAnew) {
+    struct Case {
+        const char* path;
+        bool replace;      // the served file changes between the tasks
+        const char* knobs; // for the second task
+    } cases[] = {
+        {"/pkg/changed.zip", true, ""},
+        {"/pkg/unranged.zip", false, R"("ranges":false)"},
+        {"/pkg/lastmod.zip", true, R"("validators":"last_modified")"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        std::string bytes = TestBytes(2000000, 22);
+        const bool datesOnly = std::string(c.knobs).find("last_modified") != std::string::npos;
+        if (datesOnly) testsupport::PortalKnobs(R"({"validators":"last_modified"})");
+        StopHalfWay(c.path, bytes);
+        if (c.replace) {
+            if (datesOnly) Sleep(1100);  // a date names whole seconds: the new file must get another
+            bytes = TestBytes(1900000, 23);
+            testsupport::PortalPutFile(c.path, bytes);
+        }
+        if (*c.knobs) testsupport::PortalKnobs(std::string("{") + c.knobs + "}");
+        Start(task_.url);
+        ExpectWholeWithoutRecord(bytes);
+        EXPECT_EQ(BlockBytes(), static_cast<int64_t>(bytes.size()));
+        TearDown();
+        SetUp();
+    }
+}
+
+TEST_F(DownloadTest, AnswersThatDoNotDescribeOneFileFailTheTask) {
+    struct Case {
+        const char* path;
+        const char* knobs;
+        intptr_t error;
+    } cases[] = {
+        {"/pkg/star.zip", R"("claimed_total":"*")", ERROR_INVALID_DATA},
+        {"/pkg/grows.zip", R"("claimed_total":"700000","claimed_total_from":1)", ERROR_INVALID_DATA},
+        {"/pkg/auth.zip", R"("challenge":true)", 401},
+        {"/pkg/ftp.zip", R"("redirect":"ftp://127.0.0.1:21/pkg/ftp.zip")", ERROR_HTTP_REDIRECT_FAILED},
+        {"/pkg/loop.zip", R"("redirect":"/pkg/loop.zip")", ERROR_HTTP_REDIRECT_FAILED},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        testsupport::PortalKnobs(std::string(R"({"path":")") + c.path + R"(",)" + c.knobs + "}");
+        Start(Serve(c.path, TestBytes(600000, 24)));
+        ASSERT_TRUE(WaitForEnd());
+        ExpectEndedOnceAndLast();
+        auto events = Events();
+        auto failed = std::find_if(events.begin(), events.end(), [](const Event& e) { return e.code == kDownloadFailed; });
+        ASSERT_NE(failed, events.end());
+        EXPECT_EQ(failed->length, c.error);
+        std::vector<std::string> requests = RequestsFor(c.path);
+        // Asked once, never with credentials, and a loop is left after a few rounds.
+        EXPECT_LE(requests.size(), static_cast<size_t>(c.error == ERROR_HTTP_REDIRECT_FAILED ? kMostRedirects + 1 : 5));
+        for (const std::string& request : requests) {
+            EXPECT_EQ(HeaderIn(request, "Authorization"), "");
+            EXPECT_EQ(HeaderIn(request, "Cookie"), "");
+        }
+        TearDown();
+        SetUp();
+    }
+}
+
+TEST_F(DownloadTest, ARedirectWithinHttpIsFollowed) {
+    std::string bytes = TestBytes(600000, 25);
+    Serve("/pkg/moved.zip", bytes);
+    testsupport::PortalKnobs(R"({"path":"/pkg/old.zip","redirect":"/pkg/moved.zip"})");
+    Start(testsupport::PortalUrl() + "/pkg/old.zip");
+    ASSERT_TRUE(WaitForEnd());
+    ExpectEndedOnceAndLast();
+    EXPECT_EQ(CountOf(kDownloadFailed), 0);
+    ExpectFileHolds(savePath_, bytes);
 }
 
 }  // namespace

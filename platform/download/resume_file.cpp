@@ -1,0 +1,60 @@
+#include "resume_file.h"
+
+#include <windows.h>
+
+#include "platform/file_moves.h"
+#include "platform/handles.h"
+
+namespace platform::download {
+namespace {
+
+// A record lists a few ranges per connection; anything much longer is not one of ours.
+constexpr DWORD kLargestRecord = 64 * 1024;
+
+int64_t SizeOf(const std::wstring& path) {
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    if (!GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data) ||
+        (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+        return -1;
+    return static_cast<int64_t>(data.nFileSizeHigh) << 32 | data.nFileSizeLow;
+}
+
+}  // namespace
+
+std::wstring ResumeRecordPath(const std::wstring& savePath) { return savePath + L".resume"; }
+
+bool ReadResumeRecord(const std::wstring& savePath, const std::string& address, ResumeRecord& record) {
+    UniqueHandle file(CreateFileW(ResumeRecordPath(savePath).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                  OPEN_EXISTING, 0, nullptr));
+    if (!file) return false;
+    std::string text(kLargestRecord + 1, '\0');
+    DWORD got = 0;
+    if (!ReadFile(file.get(), text.data(), static_cast<DWORD>(text.size()), &got, nullptr) || got > kLargestRecord)
+        return false;
+    text.resize(got);
+    ResumeRecord read;
+    if (!ParseResumeRecord(text, read) || read.address != address || SizeOf(savePath) != read.total ||
+        MissingRanges(read).empty())
+        return false;
+    record = std::move(read);
+    return true;
+}
+
+bool SaveResumeRecord(const std::wstring& savePath, const ResumeRecord& record) {
+    const std::wstring path = ResumeRecordPath(savePath), fresh = path + L".new";
+    const std::string text = FormatResumeRecord(record);
+    {
+        UniqueHandle file(CreateFileW(fresh.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
+                                      nullptr));
+        DWORD written = 0;
+        if (!file || !WriteFile(file.get(), text.data(), static_cast<DWORD>(text.size()), &written, nullptr) ||
+            written != text.size()) {
+            file.reset();
+            DeleteFileW(fresh.c_str());
+            return false;
+        }
+    }
+    return MoveReplacing(fresh, path);
+}
+
+}  // namespace platform::download
