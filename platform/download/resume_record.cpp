@@ -8,7 +8,8 @@ namespace {
 const char kHeader[] = "lumora download record 1";
 
 bool ReadNumber(const std::string& text, int64_t& value) {
-    if (text.empty() || text.size() > 18 || text.find_first_not_of("0123456789") != std::string::npos)
+    if (text.empty() || text.size() > 18 || text.find_first_not_of("0123456789") != std::string::npos ||
+        (text[0] == '0' && text.size() > 1))
         return false;
     value = std::stoll(text);
     return true;

@@ -13,6 +13,7 @@
 #include <regex>
 
 #include "lumora_settings.h"
+#include "platform/download/resume_file.h"
 #include "platform/files.h"
 #include "platform/handles.h"
 #include "platform/ini.h"
@@ -30,6 +31,7 @@ constexpr DWORD kStepDeadlineMs = 15000;  // for one step of a program: a start,
 const wchar_t kUpdaterExe[] = L"Pirvex.exe";
 const wchar_t kMainExe[] = L"Lumora影视.exe";
 const wchar_t kPackageFile[] = L"Lumora影视升级程序.exe";
+const wchar_t kPackageRecord[] = L"Lumora影视升级程序.exe.resume";
 const wchar_t kStagedProgram[] = L"update\\Lumora影视.exe";
 const wchar_t kBoxTitle[] = L"信息：";
 const wchar_t kSignatureRefused[] = L"新版Lumora影视.exe未通过数字签名校验，更新已停止。";
@@ -925,6 +927,106 @@ TEST_F(Updater, ASwapBrokenOffAnywhereLeavesOneWholeVersionAtTheNextStart) {
 
 // A program folder whose path has a space: "...\upd space\Lumora影视.exe" unquoted would
 // start "...\upd.exe" instead, so a decoy waits there.
+// A package of several megabytes: a throttled download of it stands past half-way for seconds.
+std::string LargePackage(const std::string& salt) {
+    return Package(Sample("signed-right.exe"), {PackageEntry("data/large.bin", Incompressible(3 << 20) + salt)});
+}
+
+long long BytesSentFor(const std::string& path) {
+    long long sum = 0;
+    for (long long n : PortalBytesSent(path)) sum += n;
+    return sum;
+}
+
+class UpdaterResume : public Updater {
+protected:
+    // Kills the updater once its percent label reads 60 or more; returns the record it left.
+    platform::download::ResumeRecord KillPastSixtyPercent(const std::string& package) {
+        ServeUpdate(package);
+        PortalKnobs(R"({"path":"/pkg/update.zip","throttle":60000})");
+        UpdaterView view = Start();
+        EXPECT_TRUE(WaitUntil(4 * kRunDeadlineMs, [&] { return _wtoi(view.Percent().c_str()) >= 60; }));
+        program.reset();  // as the task manager or a power cut ends it
+        platform::download::ResumeRecord record;
+        EXPECT_TRUE(platform::download::ReadResumeRecord(folder->File(kPackageFile), PortalUrl() + kPackageUrlPath, record));
+        PortalReset();  // the throttle and the log go, the files stay
+        return record;
+    }
+    // Runs the updater again to the done box, noting the first percent it shows; checks the
+    // package it saved, then lets the update finish.
+    void RunToTheEnd(const std::string& served, int& firstPercent) {
+        PortalKnobs(R"({"path":"/pkg/update.zip","throttle":250000})");
+        UpdaterView view = Start();
+        firstPercent = -1;
+        HWND box = nullptr;
+        ASSERT_TRUE(WaitUntil(kRunDeadlineMs, [&] {
+            std::wstring percent = view.Percent();
+            if (firstPercent < 0 && !percent.empty()) firstPercent = _wtoi(percent.c_str());
+            box = program->FindMessageBox();
+            return box != nullptr;
+        }));
+        EXPECT_EQ(MessageBoxText(box), L"更新包下载完成!");
+        EXPECT_TRUE(folder->ReadFile(kPackageFile) == served) << "not the served package, byte for byte";
+        EXPECT_FALSE(folder->Exists(kPackageRecord));
+        PressButton(box, IDOK);
+        ASSERT_TRUE(program->WaitForExit(kRunDeadlineMs));
+        EXPECT_EQ(VersionRecord(*folder), "3.20");
+        EXPECT_TRUE(NewProgramStarted());
+        EXPECT_FALSE(folder->Exists(kPackageFile));
+        ExpectNoLeftovers();
+    }
+};
+
+TEST_F(UpdaterResume, AKilledRunsDownloadIsContinuedByTheNextRunWithOnlyWhatIsMissing) {
+    const std::string package = LargePackage("");
+    platform::download::ResumeRecord record = KillPastSixtyPercent(package);
+    int64_t missing = 0;
+    for (const auto& gap : platform::download::MissingRanges(record)) missing += gap.end - gap.begin;
+    ASSERT_GT(missing, 0);
+    int firstPercent = 0;
+    RunToTheEnd(package, firstPercent);
+    EXPECT_EQ(BytesSentFor(kPackageUrlPath), missing) << "asked for more than the file lacked";
+    EXPECT_GE(firstPercent, static_cast<int>((record.total - missing) * 100 / record.total))
+        << "the percent started again below what the file had";
+}
+
+TEST_F(UpdaterResume, APackageReplacedOnTheServerIsFetchedWhole) {
+    KillPastSixtyPercent(LargePackage(""));
+    const std::string replaced = LargePackage("a later build");
+    PortalPutFile(kPackageUrlPath, replaced);
+    int firstPercent = 0;
+    RunToTheEnd(replaced, firstPercent);
+    // The first answer, the whole new file instead of the part asked for, is dropped at once.
+    EXPECT_GE(BytesSentFor(kPackageUrlPath), static_cast<long long>(replaced.size()));
+}
+
+TEST_F(Updater, ADownloadOfNoOneKnownPackageOrFromElsewhereUnpacksNothing) {
+    const std::string package = Package(Sample("signed-right.exe"));
+    struct Case {
+        const char* name;
+        std::string knobs;
+    } cases[] = {
+        {"unknown total", R"("claimed_total":"*")"},
+        {"total that changes", R"("claimed_total_from":1,"claimed_total":)" + std::to_string(package.size() + 1000)},
+        {"authentication asked for", R"("challenge":true)"},
+        {"redirect to ftp", R"("redirect":"ftp://127.0.0.1/pkg/update.zip")"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PortalReset();
+        ServeUpdate(package);
+        PortalKnobs(R"({"path":"/pkg/update.zip",)" + c.knobs + "}");
+        Start();
+        ASSERT_TRUE(window);
+        ASSERT_TRUE(AnswersEnded(kPackageUrlPath));
+        EXPECT_TRUE(WaitUntil(kStepDeadlineMs, [&] { return !folder->Exists(kPackageFile); }));
+        CloseWhileStuck();
+        EXPECT_FALSE(folder->Exists(L"update"));
+        EXPECT_EQ(PortalLog().find("\"Authorization\""), std::string::npos) << "credentials were sent";
+        program.reset();
+    }
+}
+
 class UpdaterInFolderWithSpace : public Updater {
 protected:
     std::wstring FolderName() const override { return L"upd space"; }

@@ -183,7 +183,8 @@ TEST(ResumeRecord, ReadsBackWhatItWritesAndNothingElse) {
         with("done 900 1000", "done 900 1001"), // past the total
         with("done 300 400", "done 400 300"), with("done 300 400", "done 300 -400"),
         with("done 300 400", "gone 300 400"), with("total 1000", "total 1e3"),
-        with("validator Wed", "validator \x01Wed"), text + "done 2000 3000\n",
+        with("validator Wed", "validator \x01Wed"), with("total 1000", "total 01000"),
+        text + "done 2000 3000\n",
     };
     for (const std::string& bad : broken) EXPECT_FALSE(download::ParseResumeRecord(bad, read)) << bad;
 }
