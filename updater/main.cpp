@@ -12,9 +12,9 @@
 namespace {
 
 void EndUpdater() {
-    // A handler stuck past the wait ends with the process: the next run starts the download
-    // again, and the journal settles a swap it left under way.
-    if (!pirvex::StopHandlingEvents()) TerminateProcess(GetCurrentProcess(), 0);
+    // A handler stuck past the wait ends with the process, which says so in its exit code: the
+    // next run continues the download, and the journal settles a swap it left under way.
+    if (!pirvex::StopHandlingEvents()) TerminateProcess(GetCurrentProcess(), ERROR_TIMEOUT);
     platform::DownloadHandle task = pirvex::State().taskHandle;
     pirvex::ReleaseUpdaterState();
     platform::StopDownload(task);  // a download still running ends with the program

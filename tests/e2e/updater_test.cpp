@@ -1027,6 +1027,45 @@ TEST_F(Updater, ADownloadOfNoOneKnownPackageOrFromElsewhereUnpacksNothing) {
     }
 }
 
+// A name of `levels` folders "d/d/…/" ending in a file.
+std::string DeepName(size_t levels) {
+    std::string name;
+    for (size_t i = 0; i < levels; ++i) name += "d/";
+    return name + "f.txt";
+}
+
+TEST_F(Updater, APackageBeyondTheLimitsIsRefusedBeforeAnythingIsWrittenAndTheClosedUpdaterEnds) {
+    ZipTestEntry bomb = ZeroFilledEntry("data/bomb.bin", PIRVEX_MAX_UNPACKED_BYTES + 1);
+    struct Case {
+        const char* name;
+        std::string package;
+    } cases[] = {
+        // The longest name an entry can have, nearly all of it folders.
+        {"64 KiB name", Package(Sample("signed-right.exe"), {PackageEntry(DeepName(32765).c_str(), "deep")})},
+        {"1,000 levels", Package(Sample("signed-right.exe"), {PackageEntry(DeepName(1000).c_str(), "deep")})},
+        // Deflated zeros: a few megabytes of package that unpack past the output limit.
+        {"deflate bomb", BuildZip({PackageEntry("Lumora影视.exe", Sample("signed-right.exe")), bomb}, true)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PortalReset();
+        ServeUpdate(c.package);
+        UpdaterView view = Start();
+        ASSERT_TRUE(window);
+        ASSERT_TRUE(AnswersEnded(kPackageUrlPath));
+        ASSERT_TRUE(WaitUntil(kStepDeadlineMs, [&] { return view.Percent() == L"100"; }));
+        // Refused as a whole: no folder of the entry and no byte of the bomb, and the window
+        // answers all along.
+        EXPECT_TRUE(WaitUntil(kStepDeadlineMs, [&] { return !folder->Exists(L"update"); }));
+        EXPECT_FALSE(folder->Exists(L"update\\d"));
+        EXPECT_NE(view.ExtractionBar(), -1);
+        EXPECT_LT(view.ExtractionBar(), 100);
+        CloseWhileStuck();  // and its exit code says no handler was still at work
+        program.reset();
+        DeleteFileW(folder->File(kPackageFile).c_str());
+    }
+}
+
 class UpdaterInFolderWithSpace : public Updater {
 protected:
     std::wstring FolderName() const override { return L"upd space"; }
