@@ -467,6 +467,32 @@ TEST_F(Updater, ATransferThatFailsForGoodRemovesThePackageFile) {
     EXPECT_FALSE(folder->Exists(L"update"));
 }
 
+TEST_F(Updater, AFailedTransferWhosePackageCannotBeDeletedIsNeverUnpacked) {
+    // An untouched staging folder shows that no extraction began: each one empties it first.
+    CreateDirectoryW(folder->File(L"update").c_str(), nullptr);
+    folder->WriteFile(L"update\\marker.txt", "left by an earlier run");
+    std::string package = Package(Sample("signed-right.exe"));
+    ServeUpdate(package);
+    PortalKnobs(R"({"path":"/pkg/update.zip","ranges":false,"throttle":100000,"cut_after":)" +
+                std::to_string(package.size() / 2) + "}");
+    Start();
+    ASSERT_TRUE(window);
+    ASSERT_TRUE(WaitUntil(kStepDeadlineMs, [&] { return folder->Exists(kPackageFile); }));
+    // Shared for the component's writes but not for a deletion, as a virus scanner holds a file.
+    platform::UniqueHandle held(CreateFileW(folder->File(kPackageFile).c_str(), GENERIC_READ,
+                                            FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr));
+    ASSERT_TRUE(held);
+    // The task gives up after its retries, each cut at the same byte.
+    ASSERT_TRUE(WaitUntil(kRunDeadlineMs, [] { return RequestCount(kPackageUrlPath) >= 5; }));
+    ASSERT_TRUE(AnswersEnded(kPackageUrlPath));
+    PostMessageW(window, WM_CLOSE, 0, 0);
+    ASSERT_TRUE(program->WaitForExit(kStepDeadlineMs));
+    EXPECT_EQ(program->ExitCode(), 0u);
+    EXPECT_EQ(folder->ReadFile(L"update\\marker.txt"), "left by an earlier run");
+    EXPECT_TRUE(folder->Exists(kPackageFile)) << "the deletion was meant to fail";
+    EXPECT_EQ(VersionRecord(*folder), recordAtStart);
+}
+
 TEST_F(Updater, FetchesFromAServerWithoutRangesOverOneConnection) {
     ServeUpdate(Package(Sample("signed-right.exe")));
     PortalKnobs(R"({"path":"/pkg/update.zip","ranges":false})");
