@@ -1,5 +1,5 @@
 // Bytes held in memory as a ByteSource: the fuzz targets and the parser tests hand the readers
-// exactly the bytes they mean.
+// exactly the bytes they mean, and the version reader its block.
 #pragma once
 #include <cstring>
 
