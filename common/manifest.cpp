@@ -1,7 +1,5 @@
 #include "common/manifest.h"
 
-#include <cstdlib>
-
 #include "platform/http.h"
 
 namespace common {
@@ -18,12 +16,6 @@ size_t FetchManifest(const std::string& baseUrl, Manifest& manifest) {
     manifest.text = body.substr(0, body.find('\0'));
     manifest.fields = SplitManifest(manifest.text);
     return manifest.fields.size();
-}
-
-double VersionNumber(const std::string& text) { return std::atof(text.c_str()); }
-
-bool IsNewerVersion(const std::string& serverText, const std::string& localText) {
-    return VersionNumber(serverText) - VersionNumber(localText) > 1e-7;
 }
 
 }  // namespace common

@@ -4,8 +4,8 @@
 
 namespace platform {
 
-// True when the file starts with "MZ" and the offset at 0x3C points at a "PE\0\0" header inside
-// the file: everything the loader needs to map it, whatever the file is called.
+// True when the file's bytes carry a program image's headers (HasProgramImageHeaders), read
+// through the file's own handle, whatever the file is called.
 bool IsProgramImage(const LockedFile& file);
 
 }  // namespace platform

@@ -5,6 +5,9 @@
 #include <wincrypt.h>
 #include <wintrust.h>
 
+#include <algorithm>
+
+#include "certificate_key.h"
 #include "text.h"
 
 namespace platform {
@@ -64,16 +67,23 @@ std::wstring SimpleDisplayName(PCCERT_CONTEXT certificate) {
     return name;
 }
 
+bool KeyIsPinned(PCCERT_CONTEXT certificate, const std::vector<KeyPin>& keyPins) {
+    if (keyPins.empty()) return true;
+    KeyPin key;
+    return KeyPinOf(*certificate, key) && std::find(keyPins.begin(), keyPins.end(), key) != keyPins.end();
+}
+
 }  // namespace
 
-bool VerifyPublisherSignature(const LockedFile& file, const std::string& expectedPublisher) {
+bool VerifyPublisherSignature(const LockedFile& file, const std::string& expectedPublisher,
+                              const std::vector<KeyPin>& keyPins) {
     if (!file.handle() || expectedPublisher.empty()) return false;
     // The provider reads the handle from where it stands.
     LARGE_INTEGER start{};
     if (!SetFilePointerEx(file.handle(), start, nullptr, FILE_BEGIN)) return false;
     TrustVerification verification(file);
     PCCERT_CONTEXT signer = verification.TrustedSigner();
-    return signer && SimpleDisplayName(signer) == WideFromAnsi(expectedPublisher);
+    return signer && SimpleDisplayName(signer) == WideFromAnsi(expectedPublisher) && KeyIsPinned(signer, keyPins);
 }
 
 }  // namespace platform

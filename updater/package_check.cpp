@@ -1,12 +1,15 @@
 #include "updater/package_check.h"
 
 #include <cmath>
+#include <optional>
 #include <utility>
 
 #include "common/manifest.h"
 #include "common/update_layout.h"
 #include "common/version_record.h"
+#include "lumora_settings.h"
 #include "platform/folder_tree.h"
+#include "platform/key_pins.h"
 #include "platform/program_image.h"
 #include "platform/program_version.h"
 #include "platform/text.h"
@@ -17,6 +20,18 @@ namespace {
 
 bool SameVersion(const std::string& a, const std::string& b) {
     return std::fabs(common::VersionNumber(a) - common::VersionNumber(b)) <= 1e-7;
+}
+
+// The build's pins, read once. The configure step refuses a malformed pin; were one to get here
+// anyway, it pins no key at all rather than every key.
+const std::optional<std::vector<platform::KeyPin>>& PublisherKeyPins() {
+    static const std::optional<std::vector<platform::KeyPin>> pins = platform::ParseKeyPins(PIRVEX_PUBLISHER_PIN);
+    return pins;
+}
+
+bool SignedByPublisher(const platform::LockedFile& file, const std::string& publisher) {
+    const std::optional<std::vector<platform::KeyPin>>& pins = PublisherKeyPins();
+    return pins && platform::VerifyPublisherSignature(file, publisher, *pins);
 }
 
 }  // namespace
@@ -34,7 +49,7 @@ bool CheckedPackage::CheckImage(const std::wstring& path, const std::string& pub
     if (!file.Open(path)) return false;
     isImage = platform::IsProgramImage(file);
     if (!isImage) return true;
-    if (!platform::VerifyPublisherSignature(file, publisher)) return false;
+    if (!SignedByPublisher(file, publisher)) return false;
     held_.push_back(std::move(file));
     return true;
 }

@@ -1,6 +1,7 @@
 // What an unpacked package must be before anything in the program folder changes: it holds the
-// main program, every program image in it is signed by the publisher we trust, and the main
-// program's own version is the one the manifest advertised and no older than the installed one.
+// main program, every program image in it is signed by the publisher we trust (with a key the
+// build pins in PIRVEX_PUBLISHER_PIN, when it pins any), and the main program's own version is the
+// one the manifest advertised and no older than the installed one.
 #pragma once
 #include <string>
 #include <vector>

@@ -5,12 +5,16 @@
 #include <wincrypt.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "lumora_settings.h"
 #include "lumora_test_settings.h"
+#include "platform/certificate_key.h"
 #include "platform/files.h"
 #include "platform/handles.h"
+#include "platform/key_pins.h"
 #include "platform/locked_file.h"
 #include "platform/program_image.h"
 #include "platform/text.h"
@@ -24,10 +28,19 @@ std::string WindowsPath(std::string path) {
 
 std::string Sample(const std::string& name) { return WindowsPath(LUMORA_TRUST_SAMPLES "/" + name); }
 
-bool Verify(const std::string& path, const std::string& publisher) {
+bool Verify(const std::string& path, const std::string& publisher, const std::vector<platform::KeyPin>& pins = {}) {
     platform::LockedFile file;
     file.Open(platform::WideFromAnsi(path));
-    return platform::VerifyPublisherSignature(file, publisher);
+    return platform::VerifyPublisherSignature(file, publisher, pins);
+}
+
+// The pin that tools/publisher-pin printed for a sample identity (NAME.pin).
+platform::KeyPin PrintedPin(const std::string& identity) {
+    std::string text = platform::ReadWholeFile(Sample(identity + ".pin"));
+    text = text.substr(0, text.find('\n'));
+    std::optional<std::vector<platform::KeyPin>> pins = platform::ParseKeyPins(text);
+    EXPECT_TRUE(pins && pins->size() == 1) << identity << ".pin: \"" << text << "\"";
+    return pins && pins->size() == 1 ? pins->front() : platform::KeyPin{};
 }
 
 // Runs a program to its end; its exit code, or -1 when it could not be started.
@@ -94,6 +107,93 @@ TEST_F(VerifyPublisherSignatureTest, GivesTheSameAnswerWhenRepeated) {
     }
 }
 
+// key-a and key-b share the publisher's name and the trusted root "right" that issued them; only
+// their keys differ. A pin must tell them apart, and without one the name decides as before.
+TEST_F(VerifyPublisherSignatureTest, APinnedKeyIsRequiredOfAnySignerUnderTheRightName) {
+    const platform::KeyPin right = PrintedPin("right"), other = PrintedPin("other"),
+                           untrusted = PrintedPin("untrusted"), keyA = PrintedPin("key-a"),
+                           keyB = PrintedPin("key-b");
+    struct Case {
+        const char* file;
+        std::string publisher;
+        std::vector<platform::KeyPin> pins;
+        bool valid;
+    } cases[] = {
+        {"signed-key-a.exe", PIRVEX_PUBLISHER, {}, true},  // no pin: a certificate the root issued will do
+        {"signed-key-b.exe", PIRVEX_PUBLISHER, {}, true},
+        {"signed-key-a.exe", PIRVEX_PUBLISHER, {keyA}, true},
+        {"signed-key-b.exe", PIRVEX_PUBLISHER, {keyA}, false},  // right name, right root, other key
+        {"signed-key-a.exe", PIRVEX_PUBLISHER, {keyB}, false},
+        {"signed-key-a.exe", PIRVEX_PUBLISHER, {keyA, keyB}, true},
+        {"signed-key-b.exe", PIRVEX_PUBLISHER, {keyA, keyB}, true},
+        {"signed-key-a.exe", PIRVEX_PUBLISHER, {right}, false},  // the issuer's key is not the signer's
+        {"signed-right.exe", PIRVEX_PUBLISHER, {right}, true},
+        {"signed-right.exe", PIRVEX_PUBLISHER, {keyA, keyB}, false},
+        {"signed-other.exe", PIRVEX_PUBLISHER, {other}, false},  // the name still counts
+        {"signed-other.exe", PIRVEX_PUBLISHER, {}, false},
+        {"signed-other.exe", LUMORA_TRUST_OTHER_PUBLISHER, {other}, true},
+        {"signed-key-a.exe", LUMORA_TRUST_OTHER_PUBLISHER, {keyA}, false},
+        {"signed-untrusted.exe", PIRVEX_PUBLISHER, {untrusted}, false},  // a pin does not make a root trusted
+        {"tampered.exe", PIRVEX_PUBLISHER, {right}, false},
+        {"unsigned.exe", PIRVEX_PUBLISHER, {right}, false},
+        {"signed-key-a.exe", "", {keyA}, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Verify(Sample(c.file), c.publisher, c.pins), c.valid)
+            << c.file << " for \"" << c.publisher << "\" with " << c.pins.size() << " pins";
+}
+
+// Our hash of the key is the one that tools/publisher-pin prints from the certificate's file.
+TEST(KeyPinOfTest, MatchesThePinPrintedForTheCertificate) {
+    for (const char* identity : {"right", "other", "key-a"}) {
+        const std::string der = platform::ReadWholeFile(Sample(std::string(identity) + ".der"));
+        PCCERT_CONTEXT certificate = CertCreateCertificateContext(
+            X509_ASN_ENCODING, reinterpret_cast<const BYTE*>(der.data()), static_cast<DWORD>(der.size()));
+        ASSERT_TRUE(certificate) << identity;
+        platform::KeyPin pin{};
+        EXPECT_TRUE(platform::KeyPinOf(*certificate, pin)) << identity;
+        CertFreeCertificateContext(certificate);
+        EXPECT_EQ(pin, PrintedPin(identity)) << identity;
+    }
+}
+
+TEST(ParseKeyPinsTest, ReadsCommaSeparatedHexPinsAndRefusesAnythingElse) {
+    const std::string a(64, 'a'), mixed = "00FF" + std::string(60, '7'), b(64, 'b');
+    struct Case {
+        std::string text;
+        std::optional<size_t> count;  // nothing: refused
+    } cases[] = {
+        {"", 0},
+        {a, 1},
+        {mixed, 1},
+        {a + "," + b, 2},
+        {a + "," + b + "," + a, 3},
+        {a + ";" + b, std::nullopt},
+        {a + ",", std::nullopt},
+        {"," + a, std::nullopt},
+        {a + ",," + b, std::nullopt},
+        {" " + a, std::nullopt},
+        {a + "\n", std::nullopt},
+        {a.substr(1), std::nullopt},
+        {a + "a", std::nullopt},
+        {a.substr(1) + "g", std::nullopt},
+        {",", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        const std::optional<std::vector<platform::KeyPin>> pins = platform::ParseKeyPins(c.text);
+        ASSERT_EQ(pins.has_value(), c.count.has_value()) << "\"" << c.text << "\"";
+        if (pins) EXPECT_EQ(pins->size(), *c.count) << "\"" << c.text << "\"";
+    }
+    const std::optional<std::vector<platform::KeyPin>> pins = platform::ParseKeyPins(mixed + "," + a);
+    ASSERT_TRUE(pins);
+    EXPECT_EQ((*pins)[0][0], 0x00);
+    EXPECT_EQ((*pins)[0][1], 0xFF);
+    EXPECT_EQ((*pins)[0][31], 0x77);
+    EXPECT_EQ((*pins)[1][17], 0xAA);
+    // What the build generated from PIRVEX_PUBLISHER_PIN reads here too.
+    EXPECT_TRUE(platform::ParseKeyPins(PIRVEX_PUBLISHER_PIN)) << PIRVEX_PUBLISHER_PIN;
+}
+
 // Roots in this prefix's Root store with the subject name of the root in `derFile`.
 int TrustedRootsNamedAs(const std::string& derFile) {
     std::string der = platform::ReadWholeFile(derFile);
@@ -129,8 +229,9 @@ TEST_F(VerifyPublisherSignatureTest, JudgesTheBytesOfItsHandleWhereverItsPointer
     LARGE_INTEGER middle;
     middle.QuadPart = platform::FileSize(Sample("signed-right.exe")) / 2;
     ASSERT_TRUE(SetFilePointerEx(file.handle(), middle, nullptr, FILE_BEGIN));
-    EXPECT_TRUE(platform::VerifyPublisherSignature(file, PIRVEX_PUBLISHER));
-    EXPECT_TRUE(platform::VerifyPublisherSignature(file, PIRVEX_PUBLISHER)) << "a second check on one handle";
+    EXPECT_TRUE(platform::VerifyPublisherSignature(file, PIRVEX_PUBLISHER, {}));
+    EXPECT_TRUE(platform::VerifyPublisherSignature(file, PIRVEX_PUBLISHER, {PrintedPin("right")}))
+        << "a second check on one handle";
 }
 
 // ---- files held for their check, and what counts as a program -------------------------------
@@ -195,7 +296,7 @@ TEST_F(HeldFileTest, AHeldFileMustExistAndBeNoFolder) {
     EXPECT_FALSE(file.Open(folder_ + L"\\no-such-file.exe"));
     EXPECT_FALSE(file.Open(folder_));
     EXPECT_FALSE(platform::IsProgramImage(file));
-    EXPECT_FALSE(platform::VerifyPublisherSignature(file, PIRVEX_PUBLISHER));
+    EXPECT_FALSE(platform::VerifyPublisherSignature(file, PIRVEX_PUBLISHER, {}));
 }
 
 // A DOS header whose pointer at 0x3C names `newHeader`, followed by `tail`.

@@ -1,24 +1,7 @@
 # cmake -DSCRIPT=cmake/version-numbers.cmake -P version_numbers_test.cmake: runs the encoding the way
 # tools/release does, over accepted and refused versions, and fails naming every wrong case.
-set(failures "")
-
-# expect(VERSION NUMBERS): prints NUMBERS; expect(VERSION): refused with a message naming VERSION.
-function(expect version)
-  execute_process(COMMAND "${CMAKE_COMMAND}" "-DVERSION=${version}" -P "${SCRIPT}"
-                  RESULT_VARIABLE status OUTPUT_VARIABLE printed ERROR_VARIABLE message
-                  OUTPUT_STRIP_TRAILING_WHITESPACE)
-  if(ARGC GREATER 1)
-    if(NOT status EQUAL 0 OR NOT printed STREQUAL "${ARGV1}")
-      list(APPEND failures "\"${version}\": expected ${ARGV1}, got \"${printed}\" (status ${status}) ${message}")
-    endif()
-  else()
-    string(FIND "${message}" "\"${version}\"" named)
-    if(status EQUAL 0 OR named EQUAL -1)
-      list(APPEND failures "\"${version}\": expected a refusal naming it, got \"${printed}\" (status ${status}) ${message}")
-    endif()
-  endif()
-  set(failures "${failures}" PARENT_SCOPE)
-endfunction()
+set(SCRIPT_VARIABLE VERSION)
+include(${CMAKE_CURRENT_LIST_DIR}/script_cases.cmake)
 
 expect(3.18 3.1800.0.0)
 expect(3.2 3.2000.0.0)
@@ -38,7 +21,4 @@ expect(abc)
 expect(3.)
 expect(.5)
 
-if(failures)
-  string(JOIN "\n" report ${failures})
-  message(FATAL_ERROR "${report}")
-endif()
+report_cases()
