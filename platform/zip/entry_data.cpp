@@ -34,7 +34,7 @@ bool EntryStreamer::IsSupported(const ZipEntry& entry) {
     return !entry.IsEncrypted() && (entry.method == kStored || entry.method == kDeflated);
 }
 
-bool EntryStreamer::Stream(const ArchiveFile& archive, uint64_t dataOffset, const ZipEntry& entry,
+bool EntryStreamer::Stream(const ByteSource& archive, uint64_t dataOffset, const ZipEntry& entry,
                            const ChunkSink& sink) {
     uint32_t crc = 0;
     bool complete = entry.method == kStored ? CopyStored(archive, dataOffset, entry, sink, crc)
@@ -42,7 +42,7 @@ bool EntryStreamer::Stream(const ArchiveFile& archive, uint64_t dataOffset, cons
     return complete && crc == entry.crc;
 }
 
-bool EntryStreamer::CopyStored(const ArchiveFile& archive, uint64_t dataOffset,
+bool EntryStreamer::CopyStored(const ByteSource& archive, uint64_t dataOffset,
                                const ZipEntry& entry, const ChunkSink& sink, uint32_t& crc) {
     if (entry.compressedSize != entry.size) return false;
     for (uint64_t left = entry.size; left > 0;) {
@@ -56,7 +56,7 @@ bool EntryStreamer::CopyStored(const ArchiveFile& archive, uint64_t dataOffset,
     return true;
 }
 
-bool EntryStreamer::Inflate(const ArchiveFile& archive, uint64_t dataOffset, const ZipEntry& entry,
+bool EntryStreamer::Inflate(const ByteSource& archive, uint64_t dataOffset, const ZipEntry& entry,
                             const ChunkSink& sink, uint32_t& crc) {
     z_stream& z = inflater_->stream;
     if (!inflater_->ready || inflateReset(&z) != Z_OK) return false;

@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "archive_file.h"
+#include "byte_source.h"
 #include "central_directory.h"
 
 namespace platform::zip {
@@ -24,13 +24,13 @@ public:
     static bool IsSupported(const ZipEntry& entry);
     // Feeds the whole content to `sink`. False on damaged data, a content longer or shorter than
     // declared, or a CRC-32 that does not match; the sink may already have seen part of it.
-    bool Stream(const ArchiveFile& archive, uint64_t dataOffset, const ZipEntry& entry,
+    bool Stream(const ByteSource& archive, uint64_t dataOffset, const ZipEntry& entry,
                 const ChunkSink& sink);
 
 private:
-    bool CopyStored(const ArchiveFile& archive, uint64_t dataOffset, const ZipEntry& entry,
+    bool CopyStored(const ByteSource& archive, uint64_t dataOffset, const ZipEntry& entry,
                     const ChunkSink& sink, uint32_t& crc);
-    bool Inflate(const ArchiveFile& archive, uint64_t dataOffset, const ZipEntry& entry,
+    bool Inflate(const ByteSource& archive, uint64_t dataOffset, const ZipEntry& entry,
                  const ChunkSink& sink, uint32_t& crc);
 
     struct Inflater;

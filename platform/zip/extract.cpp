@@ -6,6 +6,7 @@
 #include <system_error>
 #include <thread>
 
+#include "archive_file.h"
 #include "central_directory.h"
 #include "entry_data.h"
 #include "entry_layout.h"
@@ -30,9 +31,22 @@ uint64_t TotalSize(const CentralDirectory& directory) {
 }
 
 // Checked before the first byte is written: an archive that cannot fit is refused whole.
-bool RoomFor(uint64_t bytes, const std::wstring& destination) {
+bool Fits(uint64_t total, const ExtractLimits& limits, const std::wstring& destination) {
+    if (total > limits.largestOutput) return false;
     int64_t free = FreeSpaceAt(destination);
-    return free < 0 || bytes <= static_cast<uint64_t>(free);
+    uint64_t needed = total > UINT64_MAX - limits.keepFree ? UINT64_MAX : total + limits.keepFree;
+    return free < 0 || needed <= static_cast<uint64_t>(free);
+}
+
+// The path limits count from the volume's root, whatever folder the caller named.
+std::wstring AbsolutePath(const std::wstring& path) {
+    DWORD size = GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
+    if (size == 0) return path;
+    std::wstring full(size, L'\0');
+    DWORD length = GetFullPathNameW(path.c_str(), size, full.data(), nullptr);
+    if (length == 0 || length >= size) return path;
+    full.resize(length);
+    return full;
 }
 
 std::wstring WithoutTrailingSeparators(std::wstring path) {
@@ -81,7 +95,7 @@ private:
             if (workers_.empty() && board_.Take(index)) StageGuarded(index, *streamers_.front());
             if (!PlaceEntry(i)) return false;
         }
-        return plan_.complete;
+        return plan_.end == PlanEnd::AllEntries;
     }
 
     // Enough for a long run of small files to be staged while a large one is still unpacking;
@@ -188,7 +202,7 @@ private:
 };
 
 int Extract(const std::string& archivePath, const std::string& folder, const ExtractProgress& progress,
-            std::vector<std::wstring>* written, const std::atomic<bool>* stop) {
+            std::vector<std::wstring>* written, const std::atomic<bool>* stop, const ExtractLimits& limits) {
     if (archivePath.empty() || folder.empty()) return kExtractPathMissing;
     std::wstring archiveName = WideFromAnsi(archivePath);
     DWORD attributes = GetFileAttributesW(archiveName.c_str());
@@ -200,10 +214,12 @@ int Extract(const std::string& archivePath, const std::string& folder, const Ext
     if (!archive.Open(archiveName) || !ReadCentralDirectory(archive, directory) ||
         !LayOutEntries(archive, directory, dataOffsets))
         return kExtractFailed;
-    std::wstring destination = WithoutTrailingSeparators(WideFromAnsi(folder));
+    std::wstring destination = WithoutTrailingSeparators(AbsolutePath(WideFromAnsi(folder)));
     uint64_t total = TotalSize(directory);
-    if (!RoomFor(total, destination) || !CreateFolderTree(destination)) return kExtractFailed;
-    ExtractionPlan plan = PlanExtraction(directory);
+    if (!Fits(total, limits, destination)) return kExtractFailed;
+    ExtractionPlan plan = PlanExtraction(directory, destination, [stop] { return stop && stop->load(); });
+    if (plan.end == PlanEnd::Stopped) return kExtractStopped;
+    if (plan.end == PlanEnd::OverLimit || !CreateFolderTree(destination)) return kExtractFailed;
     ProgressMeter meter(total, progress);
     Extraction extraction(archive, directory, dataOffsets, plan, destination, meter, written, stop);
     if (!extraction.ExtractAll()) return extraction.Stopped() ? kExtractStopped : kExtractFailed;
@@ -216,9 +232,9 @@ int Extract(const std::string& archivePath, const std::string& folder, const Ext
 
 int ExtractArchive(const std::string& archivePath, const std::string& folder,
                    const ExtractProgress& progress, std::vector<std::wstring>* written,
-                   const std::atomic<bool>* stop) {
+                   const std::atomic<bool>* stop, const ExtractLimits& limits) {
     try {
-        return zip::Extract(archivePath, folder, progress, written, stop);
+        return zip::Extract(archivePath, folder, progress, written, stop, limits);
     } catch (const std::bad_alloc&) {
         // A directory that claims more records than memory holds is a failed archive, not a crash.
         return kExtractFailed;

@@ -7,6 +7,8 @@
 
 #include "platform/zip/entry_name.h"
 #include "tests/fuzz/fuzz_check.h"
+#include "tests/fuzz/relative_path_check.h"
+#include "tests/fuzz/utf16_check.h"
 
 using namespace platform::zip;
 
@@ -37,39 +39,9 @@ std::string Utf8(const std::wstring& units) {
     return text;
 }
 
-// UTF-16 as Windows has it: high surrogates followed by low ones, and nothing else of them.
-bool IsWellFormedUtf16(const std::wstring& units) {
-    for (size_t i = 0; i < units.size(); ++i) {
-        const uint32_t unit = static_cast<uint32_t>(units[i]);
-        if (unit > 0xFFFF) return false;
-        if (unit >= 0xDC00 && unit <= 0xDFFF) return false;
-        if (unit >= 0xD800 && unit <= 0xDBFF) {
-            if (i + 1 == units.size()) return false;
-            const uint32_t low = static_cast<uint32_t>(units[++i]);
-            if (low < 0xDC00 || low > 0xDFFF) return false;
-        }
-    }
-    return true;
-}
-
 void CheckPath(const std::wstring& name) {
     EntryPath path;
-    if (!SafeRelativePath(name, path)) return;
-    FUZZ_CHECK(path.isFolder || !path.relative.empty());
-    const std::wstring& relative = path.relative;
-    FUZZ_CHECK(relative.find_first_of(L"/:") == std::wstring::npos);
-    // Components joined by single separators, none empty, none "." or "..", none that Windows
-    // would change by dropping a trailing dot or space.
-    size_t start = 0;
-    while (!relative.empty() && start <= relative.size()) {
-        size_t end = relative.find(L'\\', start);
-        if (end == std::wstring::npos) end = relative.size();
-        const std::wstring component = relative.substr(start, end - start);
-        FUZZ_CHECK(!component.empty() && component != L"." && component != L"..");
-        FUZZ_CHECK(component.back() != L'.' && component.back() != L' ');
-        for (wchar_t c : component) FUZZ_CHECK(static_cast<uint32_t>(c) >= 0x20);
-        start = end + 1;
-    }
+    if (SafeRelativePath(name, path)) CheckRelativePath(path);
 }
 
 }  // namespace

@@ -13,13 +13,16 @@
 #include <vector>
 
 #include "lumora_test_settings.h"
+#include "platform/files.h"
 #include "platform/handles.h"
 #include "platform/zip/central_directory.h"
+#include "platform/zip/extraction_plan.h"
 #include "platform/text.h"
 #include "tests/support/one_processor.h"
 #include "tests/support/zip_writer.h"
 
 using platform::ExtractArchive;
+using platform::ExtractLimits;
 using platform::kExtractFailed;
 using platform::kExtractPathMissing;
 using platform::kExtractStopped;
@@ -395,6 +398,138 @@ TEST_F(ZipTest, AnArchiveThatCannotFitIsRefusedBeforeAnythingIsWritten) {
     huge.size = free.QuadPart * 2;
     EXPECT_EQ(Extract({Entry("first.txt", "1"), huge}, true), kExtractFailed);
     EXPECT_FALSE(PathExists(destination_));
+}
+
+std::string Repeated(const std::string& part, size_t times) {
+    std::string whole;
+    for (size_t i = 0; i < times; ++i) whole += part;
+    return whole;
+}
+
+// "a/a/.../f": `count` components, all but the last a folder.
+std::string Levels(size_t count) { return Repeated("a/", count - 1) + "f"; }
+
+TEST_F(ZipTest, EntryPathsAreHeldToTheLengthAndDepthLimitsBeforeAnythingIsWritten) {
+    using platform::zip::kDeepestPath;
+    // Units of a relative path whose full path, with the separator and the zero, is just MAX_PATH.
+    const size_t fitting = platform::zip::kLongestPath - destination_.size() - 2;
+    struct Case { const char* what; std::string name; bool fits; } cases[] = {
+        {"a 64 KiB name", Levels(32768), false},
+        {"a 1,000-level path", Levels(1000), false},
+        {"a name longer than a path, though it shrinks to one", Repeated("./", 200) + "f", false},
+        {"as deep as allowed", Levels(kDeepestPath), true},
+        {"a level deeper", Levels(kDeepestPath + 1), false},
+        {"a folder a level deeper", Levels(kDeepestPath + 1) + "/", false},
+        {"as long as allowed", std::string(fitting, 'x'), true},
+        {"a unit longer", std::string(fitting + 1, 'x'), false},
+        {"as long, in a folder", "d/" + std::string(fitting - 2, 'x'), true},
+        {"a unit longer, in a folder", "d/" + std::string(fitting - 1, 'x'), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RemoveTree(destination_);
+        WriteBytes(archive_, BuildZip({Entry("first.txt", "1"), Entry(c.name, c.what), Entry("after.txt", "2")}));
+        std::vector<std::wstring> written;
+        int result = ExtractArchive(Ansi(archive_), Ansi(destination_), nullptr, &written);
+        if (c.fits) {
+            ASSERT_EQ(result, kExtractSucceeded);
+            std::wstring path = platform::WideFromAnsi(c.name);
+            std::replace(path.begin(), path.end(), L'/', L'\\');
+            EXPECT_EQ(Extracted(path), c.what);
+            EXPECT_EQ(written.size(), 3u);
+        } else {
+            EXPECT_EQ(result, kExtractFailed);
+            EXPECT_FALSE(PathExists(destination_)) << "not even the entry before it";
+            EXPECT_TRUE(written.empty());
+        }
+    }
+}
+
+TEST_F(ZipTest, AnOutputCeilingRefusesWhatWouldUnpackToMoreBeforeAnythingIsWritten) {
+    const std::vector<ZipTestEntry> small = {Entry("first.txt", "1"), Entry("data.bin", PatternBytes(5000))};
+    const uint64_t smallTotal = 5001;
+    // A few dozen KiB that state, truthfully, 64 MiB.
+    const std::vector<ZipTestEntry> bomb = {Entry("first.txt", "1"), testsupport::ZeroFilledEntry("bomb.bin", 64u << 20)};
+    struct Case { const char* what; std::vector<ZipTestEntry> entries; uint64_t largestOutput; bool refused; } cases[] = {
+        {"at the ceiling", small, smallTotal, false},
+        {"a byte above it", small, smallTotal - 1, true},
+        {"a deflate bomb", bomb, 16u << 20, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RemoveTree(destination_);
+        WriteBytes(archive_, BuildZip(c.entries));
+        ExtractLimits limits;
+        limits.largestOutput = c.largestOutput;
+        int result = ExtractArchive(Ansi(archive_), Ansi(destination_), nullptr, nullptr, nullptr, limits);
+        if (c.refused) {
+            EXPECT_EQ(result, kExtractFailed);
+            EXPECT_FALSE(PathExists(destination_));
+        } else {
+            EXPECT_EQ(result, kExtractSucceeded);
+            EXPECT_EQ(Extracted(L"data.bin"), c.entries[1].content);
+        }
+    }
+}
+
+// The free space of a shared volume changes while the test runs: the cases keep a quarter of it
+// away from every edge.
+TEST_F(ZipTest, AReserveThatTheStatedContentWouldEatIntoIsRefusedBeforeAnythingIsWritten) {
+    const int64_t free = platform::FreeSpaceAt(root_);
+    ASSERT_GT(free, 0);
+    const uint64_t volume = static_cast<uint64_t>(free);
+    // The check goes by the sizes the directory states: half the free space, in truth a few bytes.
+    ZipTestEntry claimed = Entry("claimed.bin", "small in truth");
+    claimed.size = volume / 2;
+    WriteBytes(archive_, BuildZip({Entry("first.txt", "1"), claimed}, true));
+    struct Case { uint64_t keepFree; bool refused; } cases[] = {
+        {0, false}, {volume / 4, false}, {volume / 4 * 3, true}, {volume * 2, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keepFree);
+        RemoveTree(destination_);
+        ExtractLimits limits;
+        limits.keepFree = c.keepFree;
+        EXPECT_EQ(ExtractArchive(Ansi(archive_), Ansi(destination_), nullptr, nullptr, nullptr, limits), kExtractFailed);
+        if (c.refused)
+            EXPECT_FALSE(PathExists(destination_));
+        else  // let through: the claim fails as a damaged entry does, after the entry before it
+            EXPECT_EQ(FolderContents(destination_), std::set<std::wstring>{L"first.txt"});
+    }
+}
+
+TEST_F(ZipTest, AStopBeforeThePathsAreWorkedOutEndsTheRunWithNothingWritten) {
+    WriteBytes(archive_, BuildZip({Entry("first.txt", "1"), Entry("dir/second.txt", "2")}));
+    std::atomic<bool> stop{true};
+    std::vector<std::wstring> written;
+    EXPECT_EQ(ExtractArchive(Ansi(archive_), Ansi(destination_), nullptr, &written, &stop), kExtractStopped);
+    EXPECT_FALSE(PathExists(destination_));
+    EXPECT_TRUE(written.empty());
+}
+
+// The plan asks for a stop before each entry, so a huge directory ends at the first yes.
+TEST(ExtractionPlan, EndsWithNoPathAtTheFirstStopItIsAsked) {
+    using platform::zip::PlanEnd;
+    constexpr size_t kEntries = 5000;
+    platform::zip::CentralDirectory directory;
+    for (size_t i = 0; i < kEntries; ++i) {
+        platform::zip::ZipEntry entry;
+        entry.rawName = "dir" + std::to_string(i % 7) + "/f" + std::to_string(i) + ".txt";
+        directory.entries.push_back(entry);
+    }
+    struct Case { size_t stopAtQuestion; PlanEnd end; size_t questions; size_t paths; } cases[] = {
+        {1, PlanEnd::Stopped, 1, 0},
+        {2500, PlanEnd::Stopped, 2500, 0},
+        {kEntries + 1, PlanEnd::AllEntries, kEntries, kEntries},  // no stop while planning
+    };
+    for (const Case& c : cases) {
+        size_t questions = 0;
+        platform::zip::ExtractionPlan plan =
+            platform::zip::PlanExtraction(directory, L"C:\\update", [&] { return ++questions >= c.stopAtQuestion; });
+        EXPECT_EQ(plan.end, c.end) << c.stopAtQuestion;
+        EXPECT_EQ(questions, c.questions) << c.stopAtQuestion;
+        EXPECT_EQ(plan.paths.size(), c.paths) << c.stopAtQuestion;
+    }
 }
 
 TEST_F(ZipTest, AnArchiveListingMoreEntriesThanTheCeilingIsRefused) {
