@@ -1,6 +1,6 @@
 // Read-only bytes by absolute offset: a file for the programs, a buffer in memory for the
-// parsers' fuzz targets and tests. The readers see nothing else, so no length they read can take
-// them past the bytes there are. (The ZIP component keeps its own copy of this interface.)
+// parsers' fuzz targets and tests. The readers (archive directories, entry data, program images,
+// version blocks) see nothing else, so no length they read can take them past the bytes there are.
 #pragma once
 #include <cstddef>
 #include <cstdint>

@@ -33,6 +33,9 @@ constexpr int kDownloadConnections = 5;
 // How long the program's end waits for a handler at work: a stop reaches an extraction within a
 // block and a swap within a file, so only a stuck disk or network keeps one longer.
 constexpr DWORD kEndWaitMs = 5000;
+// What an update always leaves free on the volume: the swap still copies the replaced files into
+// the backup, and the user's system goes on writing.
+constexpr uint64_t kFreeSpaceReserve = 256ull << 20;
 
 const char kSpeedLabel[] = "标签3";
 const char kPercentLabel[] = "标签1";
@@ -135,10 +138,14 @@ void OnDownloadEnded() {
         Tell("无法清空update文件夹，更新已停止。");
         return;
     }
+    platform::ExtractLimits limits;
+    limits.largestOutput = PIRVEX_MAX_UNPACKED_BYTES;
+    limits.keepFree = kFreeSpaceReserve;
     int result = platform::ExtractArchive(
         State().packagePath, platform::AnsiFromWide(layout.staging),
         [](int percent) { g_gate.Post([percent] { OnExtractProgress(percent); }); }, nullptr,
-        &g_gate.cut());  // a closed window stops the extraction, so the program can end
+        &g_gate.cut(),  // a closed window stops the extraction, so the program can end
+        limits);
     if (result != platform::kExtractSucceeded) {
         platform::RemoveTree(layout.staging);
         return;

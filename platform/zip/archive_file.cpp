@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-#include "platform/file_offset.h"
+#include "platform/file_source.h"
 
 namespace platform::zip {
 
@@ -16,17 +16,7 @@ bool ArchiveFile::Open(const std::wstring& path) {
 }
 
 bool ArchiveFile::ReadAt(uint64_t offset, void* buffer, size_t count) const {
-    auto* out = static_cast<unsigned char*>(buffer);
-    while (count > 0) {
-        OVERLAPPED at = OverlappedAt(offset);
-        DWORD want = count > 0x40000000 ? 0x40000000 : static_cast<DWORD>(count);
-        DWORD got = 0;
-        if (!ReadFile(file_.get(), out, want, &got, &at) || got == 0) return false;
-        out += got;
-        offset += got;
-        count -= got;
-    }
-    return true;
+    return FileSource(file_.get()).ReadAt(offset, buffer, count);
 }
 
 }  // namespace platform::zip

@@ -1,10 +1,10 @@
-// Read-only access to an archive on disk by absolute offset.
+// An archive on disk, opened for reading by absolute offset.
 #pragma once
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
-#include "byte_source.h"
+#include "platform/byte_source.h"
 #include "platform/handles.h"
 
 namespace platform::zip {
@@ -18,7 +18,7 @@ public:
 
 private:
     UniqueHandle file_;
-    uint64_t size_ = 0;
+    uint64_t size_ = 0;  // taken once: the archive is read many times over
 };
 
 }  // namespace platform::zip

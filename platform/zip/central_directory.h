@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "byte_source.h"
+#include "platform/byte_source.h"
 
 namespace platform::zip {
 

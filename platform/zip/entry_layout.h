@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "byte_source.h"
+#include "platform/byte_source.h"
 #include "central_directory.h"
 
 namespace platform::zip {

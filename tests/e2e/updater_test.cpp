@@ -134,7 +134,8 @@ std::map<std::string, uint64_t> FilesUnder(const std::wstring& folder, const std
 std::map<std::string, std::string> Contents(const ProgramFolder& folder) {
     std::map<std::string, std::string> contents;
     for (const auto& [name, size] : FilesUnder(folder.path())) {
-        bool aside = name == platform::AnsiFromWide(kPackageFile) || name.rfind("update/", 0) == 0 ||
+        // The package, with its resume record, is the download's, not the program folder's.
+        bool aside = name.rfind(platform::AnsiFromWide(kPackageFile), 0) == 0 || name.rfind("update/", 0) == 0 ||
                      name.rfind("update.", 0) == 0;
         if (!aside) contents[name] = folder.ReadFile(platform::WideFromAnsi(name));
     }

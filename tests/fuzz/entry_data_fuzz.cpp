@@ -11,10 +11,11 @@
 #include "platform/zip/central_directory.h"
 #include "platform/zip/entry_data.h"
 #include "platform/zip/entry_layout.h"
-#include "platform/zip/memory_source.h"
+#include "platform/memory_source.h"
 #include "tests/fuzz/fuzz_check.h"
 
 using namespace platform::zip;
+using platform::ByteSource;
 
 namespace {
 
@@ -104,7 +105,7 @@ void CheckEntry(EntryStreamer& streamer, const ByteSource& archive, uint64_t dat
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // Reused from input to input as from entry to entry: what one leaves must not reach the next.
     static EntryStreamer streamer;
-    const MemorySource archive(data, size);
+    const platform::MemorySource archive(data, size);
     CentralDirectory directory;
     std::vector<uint64_t> dataOffsets;
     if (!ReadCentralDirectory(archive, directory) || !LayOutEntries(archive, directory, dataOffsets)) return 0;

@@ -14,7 +14,7 @@
 #include "platform/zip/central_directory.h"
 #include "platform/zip/entry_data.h"
 #include "platform/zip/extraction_plan.h"
-#include "platform/zip/memory_source.h"
+#include "platform/memory_source.h"
 #include "tests/fuzz/fuzz_check.h"
 #include "tests/fuzz/relative_path_check.h"
 
@@ -101,7 +101,7 @@ void CheckStop(const CentralDirectory& directory, const ExtractionPlan& unstoppe
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const MemorySource archive(data, size);
+    const platform::MemorySource archive(data, size);
     CentralDirectory directory;
     if (!ReadCentralDirectory(archive, directory)) return 0;
     const ExtractionPlan plan = PlanExtraction(directory, kDestination);

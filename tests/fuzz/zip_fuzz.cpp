@@ -7,13 +7,13 @@
 
 #include "platform/zip/central_directory.h"
 #include "platform/zip/entry_layout.h"
-#include "platform/zip/memory_source.h"
+#include "platform/memory_source.h"
 #include "tests/fuzz/fuzz_check.h"
 
 using namespace platform::zip;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const MemorySource archive(data, size);
+    const platform::MemorySource archive(data, size);
     CentralDirectory directory;
     if (!ReadCentralDirectory(archive, directory)) return 0;
     FUZZ_CHECK(directory.entries.size() <= kMostEntries);

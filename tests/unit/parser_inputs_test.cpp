@@ -11,7 +11,7 @@
 #include "platform/zip/central_directory.h"
 #include "platform/zip/entry_layout.h"
 #include "platform/zip/entry_name.h"
-#include "platform/zip/memory_source.h"
+#include "platform/memory_source.h"
 #include "skin/toolkit/bitmap_from_bmp.h"
 #include "skin/toolkit/bmp_layout.h"
 #include "skin/toolkit/ico_layout.h"
@@ -147,7 +147,7 @@ TEST(ZipDirectory, ReadsAnArchiveHeldInMemory) {
     deflated.content = std::string(3000, 'b');
     for (bool zip64 : {false, true}) {
         const std::string bytes = testsupport::BuildZip({stored, deflated}, zip64);
-        const MemorySource archive(bytes.data(), bytes.size());
+        const platform::MemorySource archive(bytes.data(), bytes.size());
         CentralDirectory directory;
         std::vector<uint64_t> dataOffsets;
         ASSERT_TRUE(ReadCentralDirectory(archive, directory)) << zip64;
@@ -157,7 +157,7 @@ TEST(ZipDirectory, ReadsAnArchiveHeldInMemory) {
         EXPECT_EQ(directory.entries[1].size, 3000u);
         EXPECT_EQ(bytes.substr(dataOffsets[0], directory.entries[0].compressedSize), "stored bytes");
 
-        const MemorySource cut(bytes.data(), bytes.size() - 1);
+        const platform::MemorySource cut(bytes.data(), bytes.size() - 1);
         EXPECT_FALSE(ReadCentralDirectory(cut, directory)) << zip64;
     }
 }
