@@ -24,8 +24,14 @@ LRESULT OnBorderTimer(HWND frame, WPARAM wParam, LPARAM lParam) {
     return 0;
 }
 
+// The window's own state decides, however it got there (a system command, ShowWindow from
+// this program or another): an iconic frame keeps its picture, any other is composed again
+// with the caption buttons and the grip of the state it is now in.
 LRESULT OnSize(HWND frame, WPARAM wParam, LPARAM lParam) {
-    if (!GetWindowValue(frame, Velkin_bMinimize)) {
+    const bool iconic = IsIconic(frame) != 0;
+    SetWindowValue(frame, Velkin_bMinimize, iconic ? 1 : 0);
+    if (!iconic) {
+        SyncMaximizeButtons(frame);
         PaintFrame(frame, 0);
         InvalidateRect(frame, nullptr, FALSE);
         LayoutPageWindow(frame);

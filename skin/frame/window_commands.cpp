@@ -11,6 +11,15 @@ namespace {
 constexpr int32_t kMaximizePosition = 2;
 constexpr int32_t kRestorePosition = 3;
 
+// A minimised frame comes back in the state it was minimised from, which may be maximised;
+// any other frame is restored to its normal size.
+bool StateAfterRestore(HWND frame) {
+    if (!IsIconic(frame)) return false;
+    WINDOWPLACEMENT placement{};
+    placement.length = sizeof placement;
+    return GetWindowPlacement(frame, &placement) && (placement.flags & WPF_RESTORETOMAXIMIZED);
+}
+
 }  // namespace
 
 void SyncMaximizeButtons(HWND frame, std::optional<bool> maximized) {
@@ -33,7 +42,7 @@ LRESULT OnSysCommand(HWND frame, WPARAM wParam, LPARAM lParam) {
             break;
         case SC_RESTORE:
             SetWindowValue(frame, Velkin_bMinimize, 0);
-            SyncMaximizeButtons(frame, false);
+            SyncMaximizeButtons(frame, StateAfterRestore(frame));
             break;
         case SC_MAXIMIZE:
             SyncMaximizeButtons(frame, true);

@@ -212,7 +212,7 @@ TEST_F(FrameProcTest, NonClientPaintingIsTheFramesOwn) {
     EXPECT_EQ(skintest::CountReceived(frame, 0x00AE), 1);
 }
 
-TEST_F(FrameProcTest, WmSizeWhileMinimisedNeitherRecomposesNorMovesThePage) {
+TEST_F(FrameProcTest, WmSizeWhileIconicNeitherRecomposesNorMovesThePage) {
     HWND frame = PlacedFrame();
     HWND page = CreateWindowExA(0, "Static", "", WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, frame, nullptr,
                                 GetModuleHandleA(nullptr), nullptr);
@@ -225,20 +225,25 @@ TEST_F(FrameProcTest, WmSizeWhileMinimisedNeitherRecomposesNorMovesThePage) {
         return r;
     };
 
-    SetWindowValue(frame, Velkin_bMinimize, 1);
-    SetWindowPos(frame, nullptr, 0, 0, 700, 500, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-    EXPECT_GE(Count(frame, WM_SIZE, SIZE_RESTORED), 1);
+    // Minimised by the program itself, without a system command: a size message that comes
+    // while the frame is iconic changes nothing.
+    ShowWindow(frame, SW_SHOWMINNOACTIVE);
+    ASSERT_TRUE(IsIconic(frame));
+    skintest::ClearReceived();
+    SendMessageA(frame, WM_SIZE, SIZE_RESTORED, MAKELPARAM(700, 500));
+    EXPECT_EQ(Count(frame, WM_SIZE, SIZE_RESTORED), 1);
+    EXPECT_EQ(GetWindowValue(frame, Velkin_bMinimize), 1);
     EXPECT_EQ(GetWindowValue(frame, Velkin_nWidth), 800);
     EXPECT_EQ(GetWindowValue(frame, Velkin_nHeight), 600);
     const RECT untouched{0, 0, 10, 10};
     RECT place = pagePlace();
     EXPECT_TRUE(EqualRect(&place, &untouched));
 
-    // Restored: the same message composes the frame at the new size and lays the page out.
-    SetWindowValue(frame, Velkin_bMinimize, 0);
-    skintest::ClearReceived();
-    SendMessageA(frame, WM_SIZE, SIZE_RESTORED, MAKELPARAM(700, 500));
-    EXPECT_EQ(Count(frame, WM_SIZE, SIZE_RESTORED), 1);
+    // Restored the same way: composition resumes with no flag cleared by a system command.
+    ShowWindow(frame, SW_SHOWNOACTIVATE);
+    ASSERT_FALSE(IsIconic(frame));
+    SetWindowPos(frame, nullptr, 0, 0, 700, 500, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    EXPECT_EQ(GetWindowValue(frame, Velkin_bMinimize), 0);
     EXPECT_EQ(GetWindowValue(frame, Velkin_nWidth), 700);
     EXPECT_EQ(GetWindowValue(frame, Velkin_nHeight), 500);
     const RECT laidOut{3, 81, 697, 471};  // 694 x 390: banner 80, status 26, 3-pixel borders

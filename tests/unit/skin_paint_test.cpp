@@ -40,17 +40,6 @@ constexpr int kTolerance = 3;
 
 COLORREF Gloss(COLORREF below, int y) { return Over(below, SheetPixel(75, y)); }
 
-// The number of pixels of `rect` in `cache` that are not `sheet` (from sx, sy) over `back`.
-int CellMismatches(HDC cache, HDC back, RECT rect, int sx, int sy) {
-    int wrong = 0;
-    for (int y = rect.top; y < rect.bottom; ++y)
-        for (int x = rect.left; x < rect.right; ++x) {
-            const COLORREF expected = Over(GetPixel(back, x, y), SheetPixel(sx + x - rect.left, sy + y - rect.top));
-            if (skintest::ColourDistance(GetPixel(cache, x, y), expected) > kTolerance) ++wrong;
-        }
-    return wrong;
-}
-
 // Columns of a band in which `a` and `b` differ anywhere between `top` and `bottom`.
 std::vector<int> DifferingColumns(HDC a, HDC b, int left, int right, int top, int bottom) {
     std::vector<int> columns;
@@ -286,7 +275,7 @@ TEST_F(PaintFrameTest, CaptionButtonsAreDrawnFromTheirCellsOverTheBackground) {
     for (const Case& c : cases) {
         HWND window = Frame(c.maximized ? skintest::FrameSetup().ShownMaximized() : skintest::FrameSetup());
         const SkinItem& item = Item(window, c.position);
-        EXPECT_EQ(CellMismatches(Cache(window), Back(window), item.rect, c.sheetX, 145), 0)
+        EXPECT_EQ(skintest::CellMismatches(Cache(window), Back(window), item.rect, c.sheetX, 145), 0)
             << "position " << c.position << (c.maximized ? " maximized" : "");
         DestroyWindow(window);
     }
@@ -727,7 +716,7 @@ TEST_F(PaintFrameTest, RedrawItemRepaintsOneCellFromTheBackSurface) {
     SetPixel(cache, 400, 300, RGB(1, 2, 3));  // elsewhere: must stay
     Item(window, 1).hover = 1;
     RedrawItem(window, 1);
-    EXPECT_EQ(CellMismatches(cache, Back(window), close, 162, 165), 0);
+    EXPECT_EQ(skintest::CellMismatches(cache, Back(window), close, 162, 165), 0);
     EXPECT_EQ(GetPixel(cache, 400, 300), RGB(1, 2, 3));
     RECT dirty{};
     EXPECT_FALSE(GetUpdateRect(window, &dirty, FALSE));  // straight onto the window, no invalidation
@@ -738,7 +727,7 @@ TEST_F(PaintFrameTest, RedrawItemRepaintsOneCellFromTheBackSurface) {
 
     Item(window, 1).hover = 0;  // back to normal: the hover look leaves no trace
     RedrawItem(window, 1);
-    EXPECT_EQ(CellMismatches(cache, Back(window), close, 162, 145), 0);
+    EXPECT_EQ(skintest::CellMismatches(cache, Back(window), close, 162, 145), 0);
 }
 
 TEST_F(PaintFrameTest, RedrawItemIgnoresHiddenAndUnknownItems) {
@@ -751,7 +740,7 @@ TEST_F(PaintFrameTest, RedrawItemIgnoresHiddenAndUnknownItems) {
     RedrawItem(window, 0);
     RedrawItem(window, 99);
     EXPECT_EQ(GetPixel(cache, slot.left + 13, 10), before);
-    EXPECT_EQ(CellMismatches(cache, Back(window), slot, 108, 145), 0);  // still maximize
+    EXPECT_EQ(skintest::CellMismatches(cache, Back(window), slot, 108, 145), 0);  // still maximize
 }
 
 TEST_F(PaintFrameTest, PaintAndEraseCopyFromTheCache) {

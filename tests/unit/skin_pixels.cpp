@@ -31,6 +31,16 @@ int ColourDistance(COLORREF a, COLORREF b) {
                      std::abs(int(GetBValue(a)) - int(GetBValue(b)))});
 }
 
+int CellMismatches(HDC cache, HDC back, RECT rect, int sx, int sy, int tolerance) {
+    int wrong = 0;
+    for (int y = rect.top; y < rect.bottom; ++y)
+        for (int x = rect.left; x < rect.right; ++x) {
+            const COLORREF expected = Over(GetPixel(back, x, y), SheetPixel(sx + x - rect.left, sy + y - rect.top));
+            if (ColourDistance(GetPixel(cache, x, y), expected) > tolerance) ++wrong;
+        }
+    return wrong;
+}
+
 testing::AssertionResult ColourNear(const char* actualText, const char* expectedText,
                                     const char*, COLORREF actual, COLORREF expected,
                                     int tolerance) {

@@ -20,6 +20,10 @@ COLORREF Over(COLORREF below, COLORREF colour, int alpha);
 // The largest difference of the three channels.
 int ColourDistance(COLORREF a, COLORREF b);
 
+// The number of pixels of `rect` in `cache` that are not the sprite sheet's (from sx, sy) over
+// `back`, each channel allowed `tolerance`.
+int CellMismatches(HDC cache, HDC back, RECT rect, int sx, int sy, int tolerance = 3);
+
 testing::AssertionResult ColourNear(const char* actualText, const char* expectedText,
                                     const char* toleranceText, COLORREF actual, COLORREF expected,
                                     int tolerance);
