@@ -117,6 +117,10 @@ LRESULT CALLBACK Form::WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPa
 }
 
 LRESULT Form::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg == TrayIcon::TaskbarCreatedMessage()) {
+        tray_.Reinstate();  // a no-op unless the icon was shown
+        return 0;
+    }
     switch (msg) {
     case WM_SIZE:
         if (description_.onSizeChanged) description_.onSizeChanged();

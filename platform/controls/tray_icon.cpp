@@ -20,20 +20,38 @@ HICON IconFromIcoFile(const unsigned char* bytes, size_t size) {
                                     0x00030000, width, height, LR_DEFAULTCOLOR);
 }
 
-bool TrayIcon::Set(const unsigned char* icoBytes, size_t size, const std::string& tip) {
-    UniqueIcon picture(IconFromIcoFile(icoBytes, size));
+namespace {
+
+bool Notify(DWORD action, HWND owner, HICON picture, const std::string& tip) {
     NOTIFYICONDATAA data{};
     data.cbSize = sizeof data;
-    data.hWnd = owner_;
+    data.hWnd = owner;
     data.uID = 1;
     data.uFlags = NIF_ICON | NIF_TIP | NIF_MESSAGE;
-    data.uCallbackMessage = kCallbackMessage;
-    data.hIcon = picture.get();
+    data.uCallbackMessage = TrayIcon::kCallbackMessage;
+    data.hIcon = picture;
     strncpy(data.szTip, tip.c_str(), sizeof data.szTip - 1);
-    if (!Shell_NotifyIconA(shown_ ? NIM_MODIFY : NIM_ADD, &data)) return false;
+    return Shell_NotifyIconA(action, &data) != FALSE;
+}
+
+}  // namespace
+
+bool TrayIcon::Set(const unsigned char* icoBytes, size_t size, const std::string& tip) {
+    UniqueIcon picture(IconFromIcoFile(icoBytes, size));
+    if (!Notify(shown_ ? NIM_MODIFY : NIM_ADD, owner_, picture.get(), tip)) return false;
     shown_ = true;
     icon_ = std::move(picture);  // the old picture is released only once the new one shows
+    tip_ = tip;
     return true;
+}
+
+bool TrayIcon::Reinstate() {
+    return shown_ && Notify(NIM_ADD, owner_, icon_.get(), tip_);
+}
+
+UINT TrayIcon::TaskbarCreatedMessage() {
+    static const UINT message = RegisterWindowMessageA("TaskbarCreated");
+    return message;
 }
 
 void TrayIcon::Remove() {
@@ -45,6 +63,7 @@ void TrayIcon::Remove() {
     Shell_NotifyIconA(NIM_DELETE, &data);
     shown_ = false;
     icon_.reset();
+    tip_.clear();
 }
 
 int TrayIcon::KindOf(LPARAM lParam) {

@@ -2,8 +2,12 @@
 // skinned, the records the skin engine keeps for its caption buttons, status text and channels.
 #include "main/main_window.h"
 
+#include <windows.h>
+#include <shellapi.h>
+
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <set>
 #include <string>
 
@@ -124,6 +128,58 @@ TEST_F(MainWindowInProcess, OnlyADoubleClickOnTheTrayIconShowsTheHiddenWindow) {
     SendTray(WM_LBUTTONDBLCLK);
     EXPECT_TRUE(window().IsVisible());
     EXPECT_TRUE(window().trayIcon().IsShown());
+}
+
+// Whether the shell holds the window's icon: modifying one it does not hold fails.
+bool ShellHoldsIcon(HWND owner) {
+    NOTIFYICONDATAA data{};
+    data.cbSize = sizeof data;
+    data.hWnd = owner;
+    data.uID = 1;
+    data.uFlags = NIF_TIP;
+    strcpy(data.szTip, "Lumora影视");
+    return Shell_NotifyIconA(NIM_MODIFY, &data) != FALSE;
+}
+
+// The shell forgets every icon when Explorer restarts.
+void ShellForgetsIcon(HWND owner) {
+    NOTIFYICONDATAA data{};
+    data.cbSize = sizeof data;
+    data.hWnd = owner;
+    data.uID = 1;
+    Shell_NotifyIconA(NIM_DELETE, &data);
+}
+
+TEST_F(MainWindowInProcess, ARestartedShellGetsTheTrayIconBackAsItWas) {
+    const UINT taskbarCreated = RegisterWindowMessageA("TaskbarCreated");
+    HWND hwnd = window().hwnd();
+    struct Case {
+        const char* what;
+        bool shown;  // the icon's state before the restart
+    } cases[] = {{"minimised to the tray", true}, {"no icon", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        lumora::InstallTrayIcon();
+        if (c.shown) {
+            HMENU file = GetSubMenu(GetMenu(hwnd), 0);
+            char text[32] = {};
+            GetMenuStringA(file, 6, text, sizeof text, MF_BYPOSITION);
+            ASSERT_STREQ(text, "最小化");
+            SendMessageA(hwnd, WM_COMMAND, GetMenuItemID(file, 6), 0);
+            ASSERT_FALSE(window().IsVisible());
+        } else {
+            window().trayIcon().Remove();
+            window().SetVisible(false);
+        }
+        ShellForgetsIcon(hwnd);
+        ASSERT_FALSE(ShellHoldsIcon(hwnd));
+        SendMessageA(hwnd, taskbarCreated, 0, 0);
+        EXPECT_EQ(ShellHoldsIcon(hwnd), c.shown);
+        EXPECT_EQ(window().trayIcon().IsShown(), c.shown);
+        EXPECT_FALSE(window().IsVisible()) << "the restart does not show the window";
+    }
+    lumora::InstallTrayIcon();
+    window().SetVisible(true);
 }
 
 TEST_F(MainWindowInProcess, HidingTheFileMenuTakesItOffTheBarButKeepsItsPopup) {
