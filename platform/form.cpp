@@ -38,17 +38,28 @@ std::unique_ptr<Control> CreateControl(HWND parent, const ControlDescription& c)
     return nullptr;
 }
 
+// Icon 128 of the program at one of the system's icon sizes, for the taskbar and Alt+Tab; the
+// system's generic icon for a module that carries none. Shared: the system keeps it.
+HICON ProgramIcon(int metricX, int metricY) {
+    if (HANDLE icon = LoadImageA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(kProgramIconId), IMAGE_ICON,
+                                 GetSystemMetrics(metricX), GetSystemMetrics(metricY), LR_SHARED))
+        return static_cast<HICON>(icon);
+    return LoadIcon(nullptr, IDI_APPLICATION);
+}
+
 void RegisterFormClass() {
-    WNDCLASSA wc{};
-    if (GetClassInfoA(GetModuleHandleA(nullptr), kFormClass, &wc)) return;
+    WNDCLASSEXA wc{};
+    wc.cbSize = sizeof wc;
+    if (GetClassInfoExA(GetModuleHandleA(nullptr), kFormClass, &wc)) return;
     wc.style = CS_DBLCLKS;
     wc.lpfnWndProc = DefWindowProcA;  // replaced per window once its Form is attached
     wc.hInstance = GetModuleHandleA(nullptr);
-    wc.hIcon = LoadIcon(nullptr, IDI_APPLICATION);
+    wc.hIcon = ProgramIcon(SM_CXICON, SM_CYICON);
+    wc.hIconSm = ProgramIcon(SM_CXSMICON, SM_CYSMICON);
     wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
     wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
     wc.lpszClassName = kFormClass;
-    RegisterClassA(&wc);
+    RegisterClassExA(&wc);
 }
 
 }  // namespace

@@ -46,6 +46,8 @@ struct FormDescription {
 
 // The window class of every form: how another program tells a form's window from a message box.
 extern const char kFormClass[];
+// The program's icon resource, which the form class shows in the taskbar and Alt+Tab.
+inline constexpr int kProgramIconId = 128;
 
 class Form {
 public:

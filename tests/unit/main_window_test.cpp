@@ -10,6 +10,7 @@
 #include <cstring>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "main/assets.h"
 #include "main/channels.h"
@@ -180,6 +181,49 @@ TEST_F(MainWindowInProcess, ARestartedShellGetsTheTrayIconBackAsItWas) {
     }
     lumora::InstallTrayIcon();
     window().SetVisible(true);
+}
+
+// The colour and mask bits of an icon, as 32-bit rows, for comparing two icons' pictures.
+std::vector<uint32_t> IconBits(HICON icon) {
+    ICONINFO info{};
+    if (!icon || !GetIconInfo(icon, &info)) return {};
+    std::vector<uint32_t> bits;
+    HDC screen = GetDC(nullptr);
+    for (HBITMAP part : {info.hbmColor, info.hbmMask}) {
+        BITMAP shape{};
+        if (!part || !GetObjectA(part, sizeof shape, &shape)) continue;
+        BITMAPINFO format{};
+        format.bmiHeader.biSize = sizeof format.bmiHeader;
+        format.bmiHeader.biWidth = shape.bmWidth;
+        format.bmiHeader.biHeight = -shape.bmHeight;
+        format.bmiHeader.biPlanes = 1;
+        format.bmiHeader.biBitCount = 32;
+        std::vector<uint32_t> rows(static_cast<size_t>(shape.bmWidth) * shape.bmHeight);
+        GetDIBits(screen, part, 0, shape.bmHeight, rows.data(), &format, DIB_RGB_COLORS);
+        bits.insert(bits.end(), rows.begin(), rows.end());
+        DeleteObject(part);
+    }
+    ReleaseDC(nullptr, screen);
+    return bits;
+}
+
+TEST_F(MainWindowInProcess, TheWindowClassShowsTheProgramsOwnIcon) {
+    struct Case {
+        const char* what;
+        int index, metricX, metricY;
+    } cases[] = {{"big", GCLP_HICON, SM_CXICON, SM_CYICON}, {"small", GCLP_HICONSM, SM_CXSMICON, SM_CYSMICON}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int cx = GetSystemMetrics(c.metricX), cy = GetSystemMetrics(c.metricY);
+        auto load = [&](HINSTANCE module, LPCSTR id) {
+            return static_cast<HICON>(LoadImageA(module, id, IMAGE_ICON, cx, cy, LR_SHARED));
+        };
+        const auto classIcon = IconBits(reinterpret_cast<HICON>(GetClassLongPtrA(window().hwnd(), c.index)));
+        const auto own = IconBits(load(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(platform::kProgramIconId)));
+        ASSERT_FALSE(own.empty());
+        EXPECT_EQ(classIcon, own);
+        EXPECT_NE(classIcon, IconBits(load(nullptr, IDI_APPLICATION)));
+    }
 }
 
 TEST_F(MainWindowInProcess, HidingTheFileMenuTakesItOffTheBarButKeepsItsPopup) {
