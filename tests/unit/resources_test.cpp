@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iterator>
 #include <ostream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -155,6 +156,38 @@ TEST_P(ResourcesTest, IconIsTheProgramsOwn) {
 
     platform::UniqueIcon icon(static_cast<HICON>(LoadImageW(module.get(), MAKEINTRESOURCEW(128), IMAGE_ICON, 32, 32, 0)));
     EXPECT_TRUE(icon);
+}
+
+// Icon 128 has an image for each size the taskbar, Alt+Tab and Explorer's views ask for, and
+// each of them loads at its own size.
+TEST_P(ResourcesTest, IconHasEverySizeTheShellAsksFor) {
+    UniqueModule module = LoadAsData();
+    ASSERT_TRUE(module);
+    const std::string group = ResourceBytes(module.get(), 128, kGroupIcon);
+    ASSERT_GE(group.size(), 6u);
+    const unsigned count = static_cast<unsigned char>(group[4]) | static_cast<unsigned char>(group[5]) << 8;
+    ASSERT_EQ(group.size(), 6u + 14u * count);
+    std::set<int> sizes;
+    for (unsigned i = 0; i < count; ++i) {
+        const auto* entry = reinterpret_cast<const unsigned char*>(group.data() + 6 + 14 * i);
+        const int width = entry[0] ? entry[0] : 256, height = entry[1] ? entry[1] : 256;
+        EXPECT_EQ(width, height) << "entry " << i;
+        EXPECT_EQ(entry[6] | entry[7] << 8, 32) << "entry " << i << ": 32 bits with alpha";
+        sizes.insert(width);
+    }
+    EXPECT_EQ(sizes, (std::set<int>{16, 24, 32, 48, 256}));
+    for (int size : sizes) {
+        platform::UniqueIcon icon(static_cast<HICON>(
+            LoadImageW(module.get(), MAKEINTRESOURCEW(128), IMAGE_ICON, size, size, 0)));
+        ASSERT_TRUE(icon) << size;
+        ICONINFO info{};
+        ASSERT_TRUE(GetIconInfo(icon.get(), &info)) << size;
+        BITMAP mask{};
+        GetObjectA(info.hbmMask, sizeof mask, &mask);
+        if (info.hbmColor) DeleteObject(info.hbmColor);
+        DeleteObject(info.hbmMask);
+        EXPECT_EQ(mask.bmWidth, size);
+    }
 }
 
 TEST_P(ResourcesTest, ManifestRunsAsInvokerWithCommonControls6AndNoDpiAwareness) {

@@ -1,5 +1,6 @@
 """Writers for the Windows file formats the programs embed, byte for byte: a single-image .ico
-(32-bit with alpha, 24-bit or 8-bit palette, each with its 1-bit AND mask) and a 24-bit .bmp.
+(32-bit with alpha, 24-bit or 8-bit palette, each with its 1-bit AND mask), an .ico of several
+such images, and a 24-bit .bmp.
 """
 import struct
 
@@ -86,6 +87,16 @@ def ico_8(image, matte):
                for i, index in enumerate(fitted.getdata())]
     xor = _pixel_rows(indices, width, height, 8, lambda i: bytes((i,)))
     return _ico(width, height, 8, palette, xor, _and_mask(opaque, width))
+
+
+def ico_set(singles):
+    """One .ico holding the image of each single-image .ico in `singles`, in that order."""
+    entries, images = b"", b""
+    first = 6 + 16 * len(singles)
+    for single in singles:
+        entries += single[6:6 + 12] + struct.pack("<I", first + len(images))
+        images += single[6 + 16:]
+    return struct.pack("<HHH", 0, 1, len(singles)) + entries + images
 
 
 def bmp_24(image):

@@ -22,6 +22,14 @@ import theme           # noqa: E402
 
 ROOT = pathlib.Path(__file__).resolve().parents[2]
 
+# The programs' own icons (resource 128): the channel picture each program shows as its mark,
+# at every size the taskbar, Alt+Tab and Explorer's views ask for.
+PROGRAM_ICON_SIZES = (16, 24, 32, 48, 256)
+PROGRAM_ICONS = [
+    ("main/assets/program_lumora.ico", "channel_home.ico"),
+    ("main/assets/program_pirvex.ico", "channel_satellite_dish.ico"),
+]
+
 
 def png_bytes(image):
     out = io.BytesIO()
@@ -48,6 +56,10 @@ def main():
     for _, name, size, bits, draw in channels.CHANNELS:
         write(written, f"main/assets/{name}", formats.ico(draw(size), bits, theme.ICON_MATTE),
               channels.ICO_SIZES[size, bits])
+    draws = {name: draw for _, name, _, _, draw in channels.CHANNELS}
+    for relative, channel in PROGRAM_ICONS:
+        singles = [formats.ico(draws[channel](size), 32, theme.ICON_MATTE) for size in PROGRAM_ICON_SIZES]
+        write(written, relative, formats.ico_set(singles))
     gif = banner.build()
     banner.check(gif)
     write(written, "main/assets/banner.gif", gif)
