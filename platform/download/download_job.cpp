@@ -98,7 +98,6 @@ void Job::RunFirstConnection() {
     }
     total_ = first.total;
     validator_ = first.validator;
-    rangedFile_ = first.ranged;
     ifRange_ = first.ranged ? first.validator : std::string();
     std::vector<ByteRange> ranges = resuming ? SplitMissing(MissingRanges(earlier), task_.connections)
                                              : SplitIntoRanges(first.total, first.ranged, task_.connections);
@@ -248,8 +247,9 @@ Opened Job::Open(int64_t from, int64_t last) {
 bool Job::SameFile(const Opened& answer) const {
     if (answer.total != total_) return false;
     if (!validator_.empty() && !answer.validator.empty() && answer.validator != validator_) return false;
-    // Asked with If-Range: a whole file instead of the part means the version has changed.
-    return !rangedFile_ || ifRange_.empty() || answer.ranged;
+    // Asked with If-Range (only ever for a file sent in parts): a whole file instead of the part
+    // means the version has changed.
+    return ifRange_.empty() || answer.ranged;
 }
 
 void Job::SaveRecord(bool whenDue) {

@@ -70,7 +70,6 @@ private:
     // and the If-Range that asks for parts of that version only (of a server that sends parts).
     std::string validator_;
     int64_t total_ = -1;
-    bool rangedFile_ = false;
     std::string ifRange_;
     std::atomic<bool> laidOut_{false};
 

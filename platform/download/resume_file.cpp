@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "platform/file_moves.h"
+#include "platform/files.h"
 #include "platform/handles.h"
 
 namespace platform::download {
@@ -10,14 +11,6 @@ namespace {
 
 // A record lists a few ranges per connection; anything much longer is not one of ours.
 constexpr DWORD kLargestRecord = 64 * 1024;
-
-int64_t SizeOf(const std::wstring& path) {
-    WIN32_FILE_ATTRIBUTE_DATA data;
-    if (!GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data) ||
-        (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
-        return -1;
-    return static_cast<int64_t>(data.nFileSizeHigh) << 32 | data.nFileSizeLow;
-}
 
 }  // namespace
 
@@ -33,7 +26,7 @@ bool ReadResumeRecord(const std::wstring& savePath, const std::string& address, 
         return false;
     text.resize(got);
     ResumeRecord read;
-    if (!ParseResumeRecord(text, read) || read.address != address || SizeOf(savePath) != read.total ||
+    if (!ParseResumeRecord(text, read) || read.address != address || FileSize(savePath) != read.total ||
         MissingRanges(read).empty())
         return false;
     record = std::move(read);
