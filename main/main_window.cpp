@@ -67,7 +67,9 @@ void OnCreated() {
 RECT BrowserBoxPlace(int width, int height) {
     // Computed in floating point and truncated toward zero; a client area too small gives 0.
     auto extent = [](double value) { return value > 0 ? static_cast<LONG>(std::trunc(value)) : 0L; };
-    return RECT{2, 81, 2 + extent(width - 2.0), 81 + extent(height - 110.0)};
+    // The box stops 3 pixels short of the right side: those are the skinned frame's right
+    // sizing edge, which a child under the pointer would take from it.
+    return RECT{2, 81, 2 + extent(width - 5.0), 81 + extent(height - 110.0)};
 }
 
 void OnSizeChanged() {

@@ -23,20 +23,20 @@
 #include "skin/state/properties.h"
 #include "skin/state/state.h"
 #include "tests/support/portal_client.h"
+#include "tests/unit/skinned_main_window.h"
 
 namespace {
 
-void InitializeRuntimeOnce() {
-    static const bool initialized = (platform::InitializeRuntime(), true);
-    (void)initialized;
-}
+using testsupport::InitializeRuntimeOnce;
+using testsupport::SkinnedMainWindowInProcess;
 
+// The box leaves the frame's 3-pixel right sizing edge free.
 TEST(BrowserBoxPlace, FollowsTheClientSizeAndClampsAtZero) {
     struct Case { int w, h; RECT place; } cases[] = {
-        {744, 484, {2, 81, 744, 455}},   // the design size's client area
-        {1000, 700, {2, 81, 1000, 671}},
-        {3, 111, {2, 81, 3, 82}},        // one pixel each way
-        {2, 110, {2, 81, 2, 81}},        // nothing left
+        {744, 484, {2, 81, 741, 455}},   // the design size's client area
+        {1000, 700, {2, 81, 997, 671}},
+        {6, 111, {2, 81, 3, 82}},        // one pixel each way
+        {5, 110, {2, 81, 2, 81}},        // nothing left
         {1, 50, {2, 81, 2, 81}},         // too small: clamped, never negative
     };
     for (const Case& c : cases) {
@@ -269,34 +269,6 @@ TEST(ChannelTable, LabelsPagesAndIconsInBarOrder) {
     EXPECT_EQ(pictures.size(), lumora::kChannelCount) << "twelve different pictures";
     EXPECT_EQ(lumora::kChannels[10].icon, kTrayIconIco) << "Lumora首页 shows the tray icon";
 }
-
-// With the portal answering, OnCreated runs to its end and the window is skinned.
-class SkinnedMainWindowInProcess : public testing::Test {
-protected:
-    static void SetUpTestSuite() {
-        InitializeRuntimeOnce();
-        testsupport::PortalReset();
-        testsupport::PortalPutFile("/update.txt", "Lumora|3.18|" + testsupport::PortalUrl() + "/none.zip");
-        lumora::CreateProgramState();
-        skin::StartSkinEngine(skin::StartPhase::Objects);
-        skin::StartSkinEngine(skin::StartPhase::Resources);
-        ASSERT_TRUE(lumora::LoadMainWindow());
-    }
-    static void TearDownTestSuite() {
-        if (lumora::MainWindow()) lumora::MainWindow()->Destroy();
-        skin::DestroySkinObject();
-        lumora::ReleaseProgramState();
-        skin::StopSkinEngine();
-        testsupport::PortalReset();
-    }
-    HWND hwnd() { return lumora::MainWindow()->hwnd(); }
-    skin::WindowRecord& record() { return *skin::LookupWindowRecord(hwnd()); }
-    void Click(int row) {
-        LPARAM centre = MAKELPARAM(5 + 62 * (row - 1) + 30, 27 + 26);
-        SendMessageA(hwnd(), WM_LBUTTONDOWN, MK_LBUTTON, centre);
-        SendMessageA(hwnd(), WM_LBUTTONUP, 0, centre);
-    }
-};
 
 TEST_F(SkinnedMainWindowInProcess, HasTheCaptionButtonsStatusTextAndHandlers) {
     ASSERT_TRUE(skin::LookupWindowRecord(hwnd()));

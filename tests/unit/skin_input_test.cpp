@@ -8,28 +8,23 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <functional>
 #include <memory>
-#include <string>
-#include <thread>
 #include <vector>
 
 #include "skin/engine.h"
+#include "tests/support/real_input.h"
 #include "tests/unit/skin_frame_fixture.h"
 
 using namespace skin;
 
 namespace {
 
-std::atomic<int> g_loopsEntered{0}, g_loopsLeft{0}, g_markersTaken{0};
+using testsupport::Hand;
+using testsupport::MovePointer;
+using testsupport::SendButton;
+using testsupport::SizeMoveLoopWatch;
 
-// The system's move and size loops announce themselves to the window.
-LRESULT CALLBACK WatchSizeMoveLoops(int code, WPARAM wParam, LPARAM lParam) {
-    const auto* call = reinterpret_cast<const CWPSTRUCT*>(lParam);
-    if (code == HC_ACTION && call->message == WM_ENTERSIZEMOVE) ++g_loopsEntered;
-    if (code == HC_ACTION && call->message == WM_EXITSIZEMOVE) ++g_loopsLeft;
-    return CallNextHookEx(nullptr, code, wParam, lParam);
-}
+std::atomic<int> g_markersTaken{0};
 
 // Markers taken from the queue, also by a modal loop of the system's.
 LRESULT CALLBACK WatchMarkers(int code, WPARAM wParam, LPARAM lParam) {
@@ -37,66 +32,6 @@ LRESULT CALLBACK WatchMarkers(int code, WPARAM wParam, LPARAM lParam) {
     if (code == HC_ACTION && wParam == PM_REMOVE && msg->message == skintest::kMarkerMessage) ++g_markersTaken;
     return CallNextHookEx(nullptr, code, wParam, lParam);
 }
-
-void SendButton(DWORD flags) {
-    INPUT input{};
-    input.type = INPUT_MOUSE;
-    input.mi.dwFlags = flags;
-    SendInput(1, &input, sizeof input);
-}
-
-// The pointer goes to (x, y) on the screen the way a moved mouse brings it there.
-void MovePointer(int x, int y) {
-    SetCursorPos(x, y);
-    INPUT input{};
-    input.type = INPUT_MOUSE;
-    input.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
-    input.mi.dx = MulDiv(x, 65536, GetSystemMetrics(SM_CXSCREEN)) + 1;
-    input.mi.dy = MulDiv(y, 65536, GetSystemMetrics(SM_CYSCREEN)) + 1;
-    SendInput(1, &input, sizeof input);
-}
-
-// The user's hand: runs on its own thread while the window's thread dispatches, each action
-// followed by a wait for what it must bring about.
-class Hand {
-public:
-    struct Step {
-        std::string what;
-        std::function<void()> act;
-        std::function<bool()> until;
-    };
-    explicit Hand(std::vector<Step> steps) : steps_(std::move(steps)) {
-        thread_ = std::thread([this] { Run(); });
-    }
-    ~Hand() {
-        if (thread_.joinable()) thread_.join();
-    }
-    bool done() const { return done_; }
-    // The step that did not come about in time, or empty.
-    const std::string& failedStep() const { return failed_; }
-
-private:
-    void Run() {
-        for (const Step& step : steps_) {
-            step.act();
-            const DWORD start = GetTickCount();
-            while (!step.until()) {
-                if (GetTickCount() - start > 10000) {
-                    failed_ = step.what;
-                    SendButton(MOUSEEVENTF_LEFTUP);  // never leave the button down
-                    done_ = true;
-                    return;
-                }
-                Sleep(5);
-            }
-        }
-        done_ = true;
-    }
-    std::vector<Step> steps_;
-    std::string failed_;
-    std::atomic<bool> done_{false};
-    std::thread thread_;
-};
 
 RECT WindowRectOf(HWND window) {
     RECT r{};
@@ -109,14 +44,12 @@ protected:
     void SetUp() override {
         FrameFixture::SetUp();
         if (HasFatalFailure()) return;
-        hook_ = SetWindowsHookExA(WH_CALLWNDPROC, WatchSizeMoveLoops, nullptr, GetCurrentThreadId());
         markerHook_ = SetWindowsHookExA(WH_GETMESSAGE, WatchMarkers, nullptr, GetCurrentThreadId());
-        ASSERT_NE(hook_, nullptr);
+        ASSERT_TRUE(loops_.installed());
         ASSERT_NE(markerHook_, nullptr);
         skintest::LetSystemCommandsRun(true);
     }
     void TearDown() override {
-        if (hook_) UnhookWindowsHookEx(hook_);
         if (markerHook_) UnhookWindowsHookEx(markerHook_);
         FrameFixture::TearDown();
     }
@@ -135,9 +68,12 @@ protected:
                     *taken = g_markersTaken + 1;
                     PostMessageA(frame, skintest::kMarkerMessage, 0, 0);
                 },
-                [taken] { return g_markersTaken >= *taken && g_loopsEntered == g_loopsLeft; }};
+                [taken] {
+                    return g_markersTaken >= *taken && SizeMoveLoopWatch::entered() == SizeMoveLoopWatch::left();
+                }};
     }
-    HHOOK hook_ = nullptr, markerHook_ = nullptr;
+    SizeMoveLoopWatch loops_;
+    HHOOK markerHook_ = nullptr;
 };
 
 TEST_F(RealInputTest, DragByTheBannerWidenByTheEdgeAndDoubleClickToMaximiseAndBack) {
@@ -150,8 +86,8 @@ TEST_F(RealInputTest, DragByTheBannerWidenByTheEdgeAndDoubleClickToMaximiseAndBa
             return r.left == left && r.top == top && r.right == right && r.bottom == bottom;
         };
     };
-    const auto loopsLeft = [](int n) { return [n] { return g_loopsLeft >= n; }; };
-    const auto loopsEntered = [](int n) { return [n] { return g_loopsEntered >= n; }; };
+    const auto loopsLeft = [](int n) { return [n] { return SizeMoveLoopWatch::left() >= n; }; };
+    const auto loopsEntered = [](int n) { return [n] { return SizeMoveLoopWatch::entered() >= n; }; };
 
     // Dragged by the banner 60 right and 40 down.
     Perform({

@@ -8,17 +8,14 @@
 #include <gtest/gtest.h>
 
 #include "skin/engine.h"
-#include "skin/paint/frame_surfaces.h"
 #include "tests/unit/skin_frame_fixture.h"
-#include "tests/unit/skin_pixels.h"
+#include "tests/unit/skin_state_picture.h"
 
 using namespace skin;
 
 namespace {
 
-// Item positions and their cells in the sprite sheet's caption-button row.
-constexpr int kClose = 1, kMaximize = 2, kRestore = 3, kMinimize = 4;
-constexpr int kCellRow = 145, kCloseCell = 162, kMaximizeCell = 108, kRestoreCell = 135;
+constexpr int kRestore = 3, kMinimize = 4;  // item positions
 
 class WindowStateTest : public skintest::FrameFixture {
 protected:
@@ -41,28 +38,6 @@ protected:
     static bool Maximised(HWND frame) { return IsZoomed(frame) && !IsIconic(frame); }
     static bool Iconic(HWND frame) { return IsIconic(frame) != 0; }
     static bool Normal(HWND frame) { return !IsZoomed(frame) && !IsIconic(frame); }
-
-    // The frame's picture was composed at the window's present size in the state it is in:
-    // the close button at its right end and the maximise slot showing the state's button.
-    static void ExpectPictureOfState(HWND frame) {
-        RECT window{};
-        GetWindowRect(frame, &window);
-        const bool zoomed = IsZoomed(frame) != 0;
-        EXPECT_EQ(GetWindowValue(frame, Velkin_nWidth), window.right - window.left);
-        EXPECT_EQ(GetWindowValue(frame, Velkin_nHeight), window.bottom - window.top);
-        EXPECT_EQ(GetWindowValue(frame, Velkin_Maximize), zoomed ? 1 : 0);
-        EXPECT_EQ(Item(frame, kMaximize).visible, zoomed ? 0 : 1);
-        EXPECT_EQ(Item(frame, kRestore).visible, zoomed ? 1 : 0);
-        const FrameSurfaces surfaces = GetFrameSurfaces(frame);
-        ASSERT_NE(surfaces.cache, nullptr);
-        const RECT& close = Item(frame, kClose).rect;
-        EXPECT_GT(close.right, window.right - window.left - 30);
-        EXPECT_EQ(skintest::CellMismatches(surfaces.cache, surfaces.back, close, kCloseCell, kCellRow), 0);
-        const int slot = zoomed ? kRestore : kMaximize;
-        EXPECT_EQ(skintest::CellMismatches(surfaces.cache, surfaces.back, Item(frame, slot).rect,
-                                           zoomed ? kRestoreCell : kMaximizeCell, kCellRow),
-                  0);
-    }
 };
 
 TEST_F(WindowStateTest, TheButtonsAndThePictureFollowTheStateTheWindowComesBackIn) {
@@ -85,7 +60,7 @@ TEST_F(WindowStateTest, TheButtonsAndThePictureFollowTheStateTheWindowComesBackI
         ASSERT_TRUE(Await(Maximised, frame));
         ASSERT_TRUE(Settle(frame));
         EXPECT_EQ(GetWindowValue(frame, Velkin_nWidth), workWidth);
-        ExpectPictureOfState(frame);
+        skintest::ExpectPictureOfState(frame);
     }
     {
         SCOPED_TRACE("the restore button then restores");
@@ -93,7 +68,7 @@ TEST_F(WindowStateTest, TheButtonsAndThePictureFollowTheStateTheWindowComesBackI
         ASSERT_TRUE(Await(Normal, frame));
         ASSERT_TRUE(Settle(frame));
         EXPECT_EQ(GetWindowValue(frame, Velkin_nWidth), 800);
-        ExpectPictureOfState(frame);
+        skintest::ExpectPictureOfState(frame);
     }
     {
         SCOPED_TRACE("minimised by the button, maximised from the window menu");
@@ -104,7 +79,7 @@ TEST_F(WindowStateTest, TheButtonsAndThePictureFollowTheStateTheWindowComesBackI
         ASSERT_TRUE(Settle(frame));
         EXPECT_EQ(GetWindowValue(frame, Velkin_bMinimize), 0);
         EXPECT_EQ(GetWindowValue(frame, Velkin_nWidth), workWidth);
-        ExpectPictureOfState(frame);
+        skintest::ExpectPictureOfState(frame);
     }
     {
         SCOPED_TRACE("minimised, restored by another program's ShowWindow");
@@ -114,7 +89,7 @@ TEST_F(WindowStateTest, TheButtonsAndThePictureFollowTheStateTheWindowComesBackI
         ASSERT_TRUE(Await(Maximised, frame));
         ASSERT_TRUE(Settle(frame));
         EXPECT_EQ(GetWindowValue(frame, Velkin_nWidth), workWidth);
-        ExpectPictureOfState(frame);
+        skintest::ExpectPictureOfState(frame);
     }
 }
 
