@@ -137,7 +137,7 @@ Figures Measure(int width, int height, int runs, HICON icon) {
     SkinItem& hovered = *record.item(item);
     f.hover = MedianMs(runs * 4, [&] {
         hovered.hover = !hovered.hover;
-        RedrawItem(frame, item);
+        RedrawItem(record, item);
     });
     f.paint = MedianMs(runs, [&] {
         InvalidateRect(frame, nullptr, FALSE);

@@ -2,6 +2,7 @@
 #include "skin/engine.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "skin/children/children.h"
 #include "skin/frame/item_actions.h"
@@ -46,7 +47,7 @@ void SkinEngine::SetStatusText(HWND window, const std::string& text) {
     SkinItem* status = record ? record->item(record->statusItem) : nullptr;
     if (!status) return;
     status->text = text;
-    RedrawItem(window, record->statusItem);
+    RedrawItem(*record, record->statusItem);
 }
 
 int SkinEngine::AddToolbarItem(HWND window, const std::string& text, ByteSpan iconBytes,
@@ -65,7 +66,7 @@ int SkinEngine::AddToolbarItem(HWND window, const std::string& text, ByteSpan ic
     item.pageWindow = pageWindow;
     item.callback = reinterpret_cast<uintptr_t>(callback);
     if (record->toolbarCount == 1) item.selected = 1;  // its page is not shown by this
-    RedrawItem(window, position);
+    RedrawItem(*record, position);
     if (IsWindow(pageWindow)) {
         AdoptPageWindow(window, pageWindow);
         ShowWindow(pageWindow, SW_HIDE);
@@ -77,24 +78,25 @@ int SkinEngine::AddToolbarItem(HWND window, const std::string& text, ByteSpan ic
 bool SkinEngine::SelectToolbarItem(HWND window, const std::string& text) {
     WindowRecord* record = LookupWindowRecord(window);
     if (!record) return false;
-    bool found = false;
-    // Every item of that text is selected and shows its page in turn; the last page stays.
+    std::vector<int32_t> chosen;
     for (int32_t i = 1; i <= record->itemCount(); ++i) {
-        SkinItem& item = *record->item(i);
-        if (item.type != ToolbarItem || item.text != text) continue;
-        if (!item.selected) {
-            item.selected = 1;
-            RedrawItem(window, i);
-        }
-        ShowItemPage(window, i);
-        found = true;
+        const SkinItem& item = *record->item(i);
+        if (item.type == ToolbarItem && item.text == text) chosen.push_back(i);
     }
-    if (!found) return false;
+    if (chosen.empty()) return false;
     for (int32_t i = 1; i <= record->itemCount(); ++i) {
         SkinItem& item = *record->item(i);
-        if (item.type != ToolbarItem || item.text == text || !item.selected) continue;
-        item.selected = 0;
-        RedrawItem(window, i);
+        const int32_t selected = item.text == text ? 1 : 0;
+        if (item.type != ToolbarItem || item.selected == selected) continue;
+        item.selected = selected;
+        RedrawItem(*record, i);
+    }
+    // Every item of that text shows its page in turn, so the last page stays. The pages'
+    // procedures run in between, so the record is looked up for each.
+    for (int32_t position : chosen) {
+        const WindowRecord* current = LookupWindowRecord(window);
+        if (!current) break;
+        ShowItemPage(*current, position);
     }
     return true;
 }

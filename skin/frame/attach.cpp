@@ -6,6 +6,7 @@
 #include "skin/children/children.h"
 #include "skin/frame/frame_proc.h"
 #include "skin/frame/window_commands.h"
+#include "skin/paint/frame_surfaces.h"
 #include "skin/paint/paint_frame.h"
 #include "skin/state/properties.h"
 #include "skin/state/state.h"
@@ -74,8 +75,8 @@ void FirstAttach(HWND window, const AttachSettings& settings, Switches switches,
     ChangeWindowStyle(window, WS_THICKFRAME);
     SetWindowValue(window, Velkin_MinWidth, settings.minWidth.value_or(kDefaultMinWidth));
     SetWindowValue(window, Velkin_MinHeight, settings.minHeight.value_or(kDefaultMinHeight));
+    SyncMaximizeButtons(*record);
     AppendWindowRecord(std::move(record));
-    SyncMaximizeButtons(window);
 }
 
 // Without this the system keeps the caption and border it measured at creation until something
@@ -117,6 +118,7 @@ bool AttachWindow(HWND window, const AttachSettings& settings) {
 LRESULT DetachWindow(HWND frame, WPARAM wParam, LPARAM lParam) {
     SetWindowLongPtrA(frame, GWLP_WNDPROC, GetWindowValue(frame, Skorvane_WndProc));
     RemoveWindowRecord(frame);
+    ReleaseFrameSurfaces(frame);
     return CallPreviousProc(frame, WM_DESTROY, wParam, lParam);
 }
 

@@ -27,8 +27,9 @@ struct AttachSettings {
 // is on and paint the frame. False only when `window` is not a window.
 bool AttachWindow(HWND window, const AttachSettings& settings);
 
-// WM_DESTROY: the previous procedure goes back in place and the window's record leaves the
-// list (the others are numbered again); then the previous procedure sees WM_DESTROY.
+// WM_DESTROY: the previous procedure goes back in place, the window's record leaves the list
+// (the others are numbered again) and its drawing surfaces are released; then the previous
+// procedure sees WM_DESTROY.
 LRESULT DetachWindow(HWND frame, WPARAM wParam, LPARAM lParam);
 
 }  // namespace skin

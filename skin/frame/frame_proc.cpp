@@ -27,11 +27,11 @@ LRESULT OnBorderTimer(HWND frame, WPARAM wParam, LPARAM lParam) {
 // The window's own state decides, however it got there (a system command, ShowWindow from
 // this program or another): an iconic frame keeps its picture, any other is composed again
 // with the caption buttons and the grip of the state it is now in.
-LRESULT OnSize(HWND frame, WPARAM wParam, LPARAM lParam) {
+LRESULT OnSize(HWND frame, WindowRecord* record, WPARAM wParam, LPARAM lParam) {
     const bool iconic = IsIconic(frame) != 0;
     SetWindowValue(frame, Velkin_bMinimize, iconic ? 1 : 0);
     if (!iconic) {
-        SyncMaximizeButtons(frame);
+        if (record) SyncMaximizeButtons(*record);
         PaintFrame(frame, 0);
         InvalidateRect(frame, nullptr, FALSE);
         LayoutPageWindow(frame);
@@ -56,6 +56,9 @@ LRESULT AfterActivation(HWND frame, UINT message, WPARAM wParam, LPARAM lParam) 
 }  // namespace
 
 LRESULT CALLBACK FrameWindowProc(HWND frame, UINT message, WPARAM wParam, LPARAM lParam) {
+    // The frame's record, looked up once for the message and handed down; null while the frame
+    // is being attached. Only a handler that calls out to the program looks it up again after.
+    WindowRecord* const record = LookupWindowRecord(frame);
     switch (message) {
         case WM_ERASEBKGND:
             EraseFromCache(frame, reinterpret_cast<HDC>(wParam));
@@ -68,11 +71,11 @@ LRESULT CALLBACK FrameWindowProc(HWND frame, UINT message, WPARAM wParam, LPARAM
         case WM_LBUTTONUP:
         case WM_LBUTTONDBLCLK:
         case WM_MOUSELEAVE:
-            return HandlePointerMessage(frame, message, wParam, lParam);
+            return HandlePointerMessage(frame, record, message, wParam, lParam);
         case WM_SIZE:
-            return OnSize(frame, wParam, lParam);
+            return OnSize(frame, record, wParam, lParam);
         case WM_SYSCOMMAND:
-            return OnSysCommand(frame, wParam, lParam);
+            return OnSysCommand(frame, record, wParam, lParam);
         case WM_GETMINMAXINFO:
             return OnGetMinMaxInfo(frame, wParam, lParam);
         case WM_CTLCOLORMSGBOX:

@@ -1,5 +1,7 @@
 #include "skin/frame/item_actions.h"
 
+#include <vector>
+
 #include "skin/frame/invoke_procedure.h"
 #include "skin/paint/frame_metrics.h"
 #include "skin/paint/redraw_item.h"
@@ -33,39 +35,35 @@ void ClickCaptionButton(HWND frame, CaptionKind kind) {
     }
 }
 
+// The item's procedure runs first; it may pump messages and change the record or destroy the
+// frame, so the record is looked up again after it.
 void ClickToolbarItem(HWND frame, const SkinItem& clicked, int32_t position) {
     const HWND page = clicked.pageWindow;
     if (const uintptr_t callback = clicked.callback) {
         ReleaseCapture();
         InvokeProcedure(callback);
     }
-    // The procedure may have pumped messages, even destroyed the frame: look the record up again.
     WindowRecord* record = LookupWindowRecord(frame);
     if (!page || !record) return;
     for (int32_t i = 1; i <= record->itemCount(); ++i) {
         SkinItem& item = *record->item(i);
-        if (item.type != ToolbarItem) continue;
-        if (i == position) {
-            item.selected = 1;
-            RedrawItem(frame, i);
-            ShowItemPage(frame, i);
-        } else if (item.selected) {
-            item.selected = 0;
-            RedrawItem(frame, i);
-        }
+        const int32_t selected = i == position ? 1 : 0;
+        if (item.type != ToolbarItem || item.selected == selected) continue;
+        item.selected = selected;
+        RedrawItem(*record, i);
     }
+    ShowItemPage(*record, position);
 }
 
 }  // namespace
 
-void PerformItemClick(HWND frame, int32_t position) {
-    WindowRecord* record = LookupWindowRecord(frame);
-    const SkinItem* item = record ? record->item(position) : nullptr;
+void PerformItemClick(WindowRecord& record, int32_t position) {
+    const SkinItem* item = record.item(position);
     if (!item) return;
     if (item->type == ToolbarItem)
-        ClickToolbarItem(frame, *item, position);
+        ClickToolbarItem(record.hwnd, *item, position);
     else if (item->type == CaptionButtonItem)
-        ClickCaptionButton(frame, item->kind);
+        ClickCaptionButton(record.hwnd, item->kind);
 }
 
 void RaiseWindowEvent(HWND frame, const char* property) {
@@ -73,20 +71,25 @@ void RaiseWindowEvent(HWND frame, const char* property) {
 }
 
 void AdoptPageWindow(HWND frame, HWND page) {
-    if (GetParent(page) == frame) return;
+    // GetParent would name a popup's owner, and an owned page would never become a child.
+    if (GetAncestor(page, GA_PARENT) == frame) return;
     SetParent(page, frame);
     ChangeWindowStyle(page, WS_POPUP, WS_CHILD);
     ChangeWindowStyle(page, WS_CAPTION);
 }
 
-void ShowItemPage(HWND frame, int32_t position) {
-    WindowRecord* record = LookupWindowRecord(frame);
-    const SkinItem* shown = record ? record->item(position) : nullptr;
+void ShowItemPage(const WindowRecord& record, int32_t position) {
+    const SkinItem* shown = record.item(position);
     if (!shown) return;
-    for (const SkinItem& item : record->items)
-        if (item.type == ToolbarItem && &item != shown && item.pageWindow)
-            ShowWindow(item.pageWindow, SW_HIDE);
-    HWND page = shown->pageWindow;
+    // ShowWindow runs the pages' procedures at once, and they may add or remove items: the
+    // handles are taken out of the list first, and the list is not read again.
+    const HWND frame = record.hwnd, page = shown->pageWindow;
+    std::vector<HWND> others;
+    for (int32_t i = 1; i <= record.itemCount(); ++i) {
+        const SkinItem& item = *record.item(i);
+        if (item.type == ToolbarItem && i != position && item.pageWindow) others.push_back(item.pageWindow);
+    }
+    for (HWND other : others) ShowWindow(other, SW_HIDE);
     SetWindowValue(frame, Velkin_hWndChild, reinterpret_cast<intptr_t>(page));
     if (!IsWindow(page)) return;
     AdoptPageWindow(frame, page);

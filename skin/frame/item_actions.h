@@ -5,18 +5,21 @@
 
 #include <cstdint>
 
+#include "skin/state/records.h"
+
 namespace skin {
 
 // Toolbar item: its procedure, then (with a page window) it becomes the one selected item and
 // its page is shown. Caption button: the system command it stands for, posted, or the help or
-// main-menu event.
-void PerformItemClick(HWND frame, int32_t position);
+// main-menu event. Both call out to the program: the record may be gone when this returns.
+void PerformItemClick(WindowRecord& record, int32_t position);
 
 // Calls the procedure whose address the named window property holds, if any.
 void RaiseWindowEvent(HWND frame, const char* property);
 
-// Hides every other toolbar item's page and shows this item's page in the frame.
-void ShowItemPage(HWND frame, int32_t position);
+// Hides every other toolbar item's page and shows this item's page in the frame. The pages'
+// procedures run meanwhile: the record may be gone when this returns.
+void ShowItemPage(const WindowRecord& record, int32_t position);
 
 // Places the page named by `Velkin_hWndChild` between the bands, inside the side borders.
 void LayoutPageWindow(HWND frame);

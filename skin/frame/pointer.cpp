@@ -13,58 +13,51 @@ namespace {
 
 constexpr int32_t kNoItem = -1;
 
-// The item found under a point: its position, or none (the status text is never a target).
-struct Hit {
-    int32_t item = kNoItem;
-    bool onTarget = false;
-};
-
-Hit FindItem(WindowRecord& record, POINT point) {
+// The item under a point: its position, or none (the status text is never a target).
+int32_t FindItem(const WindowRecord& record, POINT point) {
     for (int32_t i = 1; i <= record.itemCount(); ++i) {
         const SkinItem& item = *record.item(i);
         if (!item.visible || !PtInRect(&item.rect, point)) continue;
-        if (item.type == StatusTextItem) return Hit{};
-        return Hit{i, true};
+        return item.type == StatusTextItem ? kNoItem : i;
     }
-    return Hit{};
+    return kNoItem;
 }
 
 using ItemFlag = int32_t SkinItem::*;
 
 // Moves a marker (the hover or the press) from its item to `to`, repainting both items.
-void MoveMarker(HWND frame, WindowRecord& record, int32_t WindowRecord::*marker, ItemFlag flag,
-                int32_t to) {
+void MoveMarker(WindowRecord& record, int32_t WindowRecord::*marker, ItemFlag flag, int32_t to) {
     if (SkinItem* from = record.item(record.*marker)) {
         from->*flag = 0;
-        RedrawItem(frame, record.*marker);
+        RedrawItem(record, record.*marker);
     }
     record.*marker = to;
     if (SkinItem* item = record.item(to)) {
         item->*flag = 1;
-        RedrawItem(frame, to);
+        RedrawItem(record, to);
     }
 }
 
-void MoveHover(HWND frame, WindowRecord& record, int32_t to) {
-    MoveMarker(frame, record, &WindowRecord::hoverItem, &SkinItem::hover, to);
+void MoveHover(WindowRecord& record, int32_t to) {
+    MoveMarker(record, &WindowRecord::hoverItem, &SkinItem::hover, to);
 }
 
-void MovePress(HWND frame, WindowRecord& record, int32_t to) {
-    MoveMarker(frame, record, &WindowRecord::pressedItem, &SkinItem::pressed, to);
+void MovePress(WindowRecord& record, int32_t to) {
+    MoveMarker(record, &WindowRecord::pressedItem, &SkinItem::pressed, to);
 }
 
 // The item clicked by this release, or none.
-int32_t Release(HWND frame, WindowRecord& record, int32_t found) {
+int32_t Release(WindowRecord& record, int32_t found) {
     const int32_t pressed = record.pressedItem;
     // Removing a toolbar item leaves the press as it was, so it may name no item any more.
     SkinItem* item = record.item(pressed);
     if (item) {
         item->pressed = 0;
-        RedrawItem(frame, pressed);
+        RedrawItem(record, pressed);
     }
     const int32_t clicked = item && pressed == found && !item->selected ? pressed : kNoItem;
     record.pressedItem = kNoItem;
-    if (found != record.hoverItem) MoveHover(frame, record, found);
+    if (found != record.hoverItem) MoveHover(record, found);
     return clicked;
 }
 
@@ -82,9 +75,11 @@ void RequestLeaveNotice(HWND frame) {
     SetWindowValue(frame, Velkin_bTracking, 1);
 }
 
-LRESULT OnDoubleClick(HWND frame, WPARAM wParam, LPARAM lParam, int x, int y) {
-    if (GetWindowValue(frame, Velkin_MaximizeBox) == 1 &&
-        !UpdateItemStates(frame, WM_LBUTTONDBLCLK, x, y) && InBands(frame, y)) {
+// A double-click on an item is no click of its own; anywhere else in the bands it maximises or
+// restores.
+LRESULT OnDoubleClick(HWND frame, const WindowRecord* record, WPARAM wParam, LPARAM lParam, int x, int y) {
+    const bool onItem = record && FindItem(*record, POINT{x, y}) != kNoItem;
+    if (GetWindowValue(frame, Velkin_MaximizeBox) == 1 && !onItem && InBands(frame, y)) {
         ReleaseCapture();
         PostMessageA(frame, WM_SYSCOMMAND, IsZoomed(frame) ? SC_RESTORE : SC_MAXIMIZE, 0);
         return 0;
@@ -94,62 +89,58 @@ LRESULT OnDoubleClick(HWND frame, WPARAM wParam, LPARAM lParam, int x, int y) {
 
 }  // namespace
 
-bool UpdateItemStates(HWND frame, UINT message, int x, int y) {
-    WindowRecord* record = LookupWindowRecord(frame);
-    if (!record || record->itemCount() == 0) return false;
-    const Hit hit = FindItem(*record, POINT{x, y});
+bool UpdateItemStates(WindowRecord& record, UINT message, int x, int y) {
+    const int32_t found = FindItem(record, POINT{x, y});
     int32_t clicked = kNoItem;
     switch (message) {
         case WM_MOUSEMOVE:
             // While an item is pressed the hover stays where it is.
-            if (hit.item != record->hoverItem && record->pressedItem == kNoItem)
-                MoveHover(frame, *record, hit.item);
+            if (found != record.hoverItem && record.pressedItem == kNoItem) MoveHover(record, found);
             break;
         case WM_LBUTTONDOWN:
-            if (hit.item != record->pressedItem) MovePress(frame, *record, hit.item);
+            if (found != record.pressedItem) MovePress(record, found);
             break;
         case WM_LBUTTONUP:
-            if (record->pressedItem != kNoItem) clicked = Release(frame, *record, hit.item);
+            if (record.pressedItem != kNoItem) clicked = Release(record, found);
             break;
     }
     // Every state change is complete before the click runs: its procedure may pump messages.
-    if (clicked != kNoItem) PerformItemClick(frame, clicked);
-    return hit.onTarget;
+    if (clicked != kNoItem) PerformItemClick(record, clicked);
+    return found != kNoItem;
 }
 
-void ClearItemHighlights(HWND frame) {
-    WindowRecord* record = LookupWindowRecord(frame);
-    if (!record || record->itemCount() == 0) return;
-    if (SkinItem* pressed = record->item(record->pressedItem)) {
+void ClearItemHighlights(WindowRecord& record) {
+    if (SkinItem* pressed = record.item(record.pressedItem)) {
         pressed->pressed = 0;
-        if (record->pressedItem == record->hoverItem) {
+        if (record.pressedItem == record.hoverItem) {
             pressed->hover = 0;
-            record->hoverItem = kNoItem;
+            record.hoverItem = kNoItem;
         }
-        RedrawItem(frame, record->pressedItem);
-        record->hoverItem = kNoItem;
+        RedrawItem(record, record.pressedItem);
+        record.hoverItem = kNoItem;
     }
-    if (SkinItem* hovered = record->item(record->hoverItem)) {
+    if (SkinItem* hovered = record.item(record.hoverItem)) {
         hovered->hover = 0;
-        RedrawItem(frame, record->hoverItem);
-        record->hoverItem = kNoItem;
+        RedrawItem(record, record.hoverItem);
+        record.hoverItem = kNoItem;
     }
 }
 
-LRESULT HandlePointerMessage(HWND frame, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT HandlePointerMessage(HWND frame, WindowRecord* record, UINT message, WPARAM wParam, LPARAM lParam) {
     const int x = GET_X_LPARAM(lParam), y = GET_Y_LPARAM(lParam);
     switch (message) {
         case WM_MOUSELEAVE:
-            ClearItemHighlights(frame);
+            if (record) ClearItemHighlights(*record);
             SetWindowValue(frame, Velkin_bTracking, 0);
             return CallPreviousProc(frame, message, wParam, lParam);
         case WM_LBUTTONDBLCLK:
-            return OnDoubleClick(frame, wParam, lParam, x, y);
+            return OnDoubleClick(frame, record, wParam, lParam, x, y);
         case WM_MOUSEMOVE:
             if (!GetWindowValue(frame, Velkin_bTracking)) RequestLeaveNotice(frame);
             break;
     }
-    if (UpdateItemStates(frame, message, x, y)) return 0;
+    // After a click the record may be gone: only the window handle is used from here on.
+    if (record && UpdateItemStates(*record, message, x, y)) return 0;
     if (message == WM_LBUTTONDOWN && GetWindowValue(frame, Velkin_Maximize) == 0 &&
         InBands(frame, y)) {
         // The system's move loop, through WM_NCLBUTTONDOWN; returns when the drag ends.

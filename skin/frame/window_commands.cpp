@@ -22,11 +22,11 @@ bool StateAfterRestore(HWND frame) {
 
 }  // namespace
 
-void SyncMaximizeButtons(HWND frame, std::optional<bool> maximized) {
-    WindowRecord* record = LookupWindowRecord(frame);
-    if (GetWindowValue(frame, Velkin_MaximizeBox) != 1 || !record) return;
-    SkinItem* maximize = record->item(kMaximizePosition);
-    SkinItem* restore = record->item(kRestorePosition);
+void SyncMaximizeButtons(WindowRecord& record, std::optional<bool> maximized) {
+    const HWND frame = record.hwnd;
+    if (GetWindowValue(frame, Velkin_MaximizeBox) != 1) return;
+    SkinItem* maximize = record.item(kMaximizePosition);
+    SkinItem* restore = record.item(kRestorePosition);
     if (!maximize || !restore) return;
     const bool zoomed = maximized.value_or(IsZoomed(frame) != 0);
     maximize->visible = zoomed ? 0 : 1;
@@ -34,7 +34,7 @@ void SyncMaximizeButtons(HWND frame, std::optional<bool> maximized) {
     SetWindowValue(frame, Velkin_Maximize, zoomed ? 1 : 0);
 }
 
-LRESULT OnSysCommand(HWND frame, WPARAM wParam, LPARAM lParam) {
+LRESULT OnSysCommand(HWND frame, WindowRecord* record, WPARAM wParam, LPARAM lParam) {
     // Compared whole, without masking the low four bits.
     switch (wParam) {
         case SC_MINIMIZE:
@@ -42,10 +42,10 @@ LRESULT OnSysCommand(HWND frame, WPARAM wParam, LPARAM lParam) {
             break;
         case SC_RESTORE:
             SetWindowValue(frame, Velkin_bMinimize, 0);
-            SyncMaximizeButtons(frame, StateAfterRestore(frame));
+            if (record) SyncMaximizeButtons(*record, StateAfterRestore(frame));
             break;
         case SC_MAXIMIZE:
-            SyncMaximizeButtons(frame, true);
+            if (record) SyncMaximizeButtons(*record, true);
             break;
         default: {
             const LRESULT result = CallPreviousProc(frame, WM_SYSCOMMAND, wParam, lParam);

@@ -3,14 +3,13 @@
 #include "skin/paint/draw_item.h"
 #include "skin/paint/frame_surfaces.h"
 #include "skin/toolkit/window_dc.h"
-#include "skin/state/state.h"
 
 namespace skin {
 
-void RedrawItem(HWND window, int32_t position) {
-    WindowRecord* record = LookupWindowRecord(window);
-    const SkinItem* item = record ? record->item(position) : nullptr;
+void RedrawItem(const WindowRecord& record, int32_t position) {
+    const SkinItem* item = record.item(position);
     if (!item || !item->visible) return;
+    const HWND window = record.hwnd;
     const FrameSurfaces surfaces = GetFrameSurfaces(window);
     if (!surfaces.cache || !surfaces.back) return;
     const int x = item->x, y = item->y, width = item->width, height = item->height;

@@ -5,12 +5,14 @@
 
 #include <cstdint>
 
+#include "skin/state/records.h"
+
 namespace skin {
 
 // The item's cell gets the frame background back from the back surface, the item is drawn into
 // the cache and the cell copied onto the window at once; nothing is invalidated. Nothing
-// happens without a record, for a position outside 1..itemCount, for a hidden item or before
-// the frame's first composition.
-void RedrawItem(HWND window, int32_t position);
+// happens for a position outside 1..itemCount, for a hidden item or before the frame's first
+// composition.
+void RedrawItem(const WindowRecord& record, int32_t position);
 
 }  // namespace skin

@@ -1,10 +1,15 @@
 #include "skin/state/records.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace skin {
 
 SkinItem* WindowRecord::item(int32_t position) {
+    return const_cast<SkinItem*>(std::as_const(*this).item(position));
+}
+
+const SkinItem* WindowRecord::item(int32_t position) const {
     if (position < 1 || position > itemCount()) return nullptr;
     return &items[static_cast<size_t>(position - 1)];
 }

@@ -65,6 +65,7 @@ struct WindowRecord {
     int32_t itemCount() const { return static_cast<int32_t>(items.size()); }
     // The item at `position` (1..itemCount), or null outside.
     SkinItem* item(int32_t position);
+    const SkinItem* item(int32_t position) const;
 };
 
 // Appends a `SkinItem` (visible, everything not given 0) and returns its position.

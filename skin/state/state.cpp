@@ -2,7 +2,6 @@
 
 #include "skin/engine.h"
 #include "skin/paint/frame_paint_cache.h"
-#include "skin/paint/frame_surfaces.h"
 #include "skin/state/properties.h"
 
 namespace skin {
@@ -41,8 +40,6 @@ int32_t AppendWindowRecord(std::unique_ptr<WindowRecord> record) {
 }
 
 bool RemoveWindowRecord(HWND window) {
-    // Only a destroyed window loses its record; its drawing surfaces go with it.
-    ReleaseFrameSurfaces(window);
     EngineState* engine = Engine();
     if (!engine || !engine->windowList.RemoveFirst(window)) return false;
     // A stale index would make the window look up another window's record.

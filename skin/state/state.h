@@ -46,8 +46,7 @@ WindowRecord* LookupWindowRecord(HWND window);
 int32_t AppendWindowRecord(std::unique_ptr<WindowRecord> record);
 
 // Takes the first record of a destroyed window out of the list and numbers the remaining
-// windows' `Velkin_DUIIndex` 1..n again; the window itself reads 0 afterwards. Also releases
-// the window's two drawing surfaces, whether it had a record or not.
+// windows' `Velkin_DUIIndex` 1..n again; the window itself reads 0 afterwards.
 bool RemoveWindowRecord(HWND window);
 
 // Clears `remove`, sets `add`; false and no change when the style stays the same. The frame is

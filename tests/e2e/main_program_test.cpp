@@ -124,11 +124,20 @@ TEST_F(MainProgram, ANewerVersionAnsweredNoStartsNothingAndFinishesSetup) {
     HWND question = program->WaitForMessageBox(L"更新提示:", kWindowDeadlineMs);
     ASSERT_TRUE(question);
     EXPECT_EQ(MessageBoxText(question), L"Lumora影视提示你！发现新版本,是否更新");
+    // While the question is open the setup waits: the window under it keeps the system frame
+    // and its menu bar, and the home page has not been asked for.
+    HWND owner = GetWindow(question, GW_OWNER);
+    ASSERT_TRUE(owner);
+    EXPECT_NE(GetWindowLongW(owner, GWL_STYLE) & WS_CAPTION, 0) << "skinned before the answer";
+    EXPECT_TRUE(HasMenuBar(owner));
+    EXPECT_FALSE(Requested("/ttv/ty.htm"));
     PressButton(question, IDNO);
     HWND window = program->WaitForWindow(L"LumoraForm", kWindowDeadlineMs);
     ASSERT_TRUE(window);
-    // The home page is set after the updater would have been started.
+    EXPECT_EQ(window, owner);
+    // The home page is set after the updater would have been started, then the window is skinned.
     EXPECT_TRUE(WaitForRequest("/ttv/ty.htm"));
+    EXPECT_TRUE(WaitUntil([&] { return (GetWindowLongW(window, GWL_STYLE) & WS_CAPTION) == 0; }));
     EXPECT_FALSE(folder.EverStarted(kUpdaterExe));
     EXPECT_TRUE(program->Running());
 }
@@ -310,7 +319,7 @@ TEST_F(SkinnedMainProgram, ComesUpWithThePaintedFrameInsteadOfTheSystemOne) {
     // Below the 80-pixel banner, 29 pixels clear of the bottom, over the 26-pixel status strip.
     EXPECT_EQ(browserAt.left, 2);
     EXPECT_EQ(browserAt.top, 81);
-    EXPECT_EQ(browserAt.right, client.right);
+    EXPECT_EQ(browserAt.right, client.right - 3) << "the frame's right sizing edge stays free";
     EXPECT_EQ(browserAt.bottom, client.bottom - 29);
 }
 

@@ -63,7 +63,7 @@ HWND CreateTestFrame(const FrameSetup& setup) {
     }
     if (setup.maximized) {
         // The maximised look at the size given: the buttons as SC_MAXIMIZE leaves them.
-        skin::SyncMaximizeButtons(window, true);
+        skin::SyncMaximizeButtons(*skin::LookupWindowRecord(window), true);
         skin::PaintFrame(window, 1);
     }
     return window;

@@ -22,7 +22,9 @@
 #include "skin/state/lifecycle.h"
 #include "skin/state/properties.h"
 #include "skin/state/state.h"
+#include "lumora_settings.h"
 #include "tests/support/portal_client.h"
+#include "tests/unit/browser_standin.h"
 #include "tests/unit/skinned_main_window.h"
 
 namespace {
@@ -232,6 +234,53 @@ TEST_F(MainWindowInProcess, HidingTheFileMenuTakesItOffTheBarButKeepsItsPopup) {
     EXPECT_FALSE(window().menu().IsTopItemVisible(lumora::kFileMenuTopIndex));
     window().menu().SetTopItemVisible(lumora::kFileMenuTopIndex, true);
     EXPECT_NE(GetMenu(window().hwnd()), nullptr);
+}
+
+// Every item of the "文件" menu as the window's menu holds it, and what each browser command
+// starts: the browser at its fixed path, quoted, with the page's address after it.
+TEST_F(MainWindowInProcess, TheFileMenuItemsAndTheBrowserTheyStart) {
+    testsupport::BrowserStandIn browser;
+    ASSERT_TRUE(browser.ready());
+    const std::wstring quotedBrowser = L"\"C:\\Program Files\\Internet Explorer\\IEXPLORE.EXE\" ";
+    const auto wide = [](const std::string& text) { return std::wstring(text.begin(), text.end()); };
+    struct Row {
+        int position, subPosition;  // subPosition -1: an item of the menu itself
+        const wchar_t* text;
+        std::wstring browserArguments;  // empty: not a browser command
+    } rows[] = {
+        {0, -1, L"访问主页", wide(lumora::PortalHost())},
+        {1, -1, L"新版本下载", wide(LUMORA_DOWNLOAD_PAGE)},
+        {2, -1, L"自动升级", L""},
+        {3, -1, L"关于我们", L""},
+        {4, -1, L"Halvik推介", L""},
+        {4, 0, L"Halvik高清", L""},
+        {4, 1, L"音乐在线", wide(lumora::PortalHost() + "/tv")},
+        {4, 2, L"电视节目预告", wide(LUMORA_TV_LISTINGS_PAGE)},
+        {5, -1, L"总是在最前", L""},
+        {6, -1, L"最小化", L""},
+    };
+    HMENU bar = GetMenu(window().hwnd());
+    ASSERT_NE(bar, nullptr);
+    wchar_t text[64] = {};
+    GetMenuStringW(bar, 0, text, 64, MF_BYPOSITION);
+    EXPECT_STREQ(text, L"文件");
+    HMENU file = GetSubMenu(bar, 0);
+    ASSERT_NE(file, nullptr);
+    EXPECT_EQ(GetMenuItemCount(file), 7);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(testing::Message() << "item " << row.position << "." << row.subPosition);
+        HMENU menu = row.subPosition < 0 ? file : GetSubMenu(file, row.position);
+        ASSERT_NE(menu, nullptr);
+        const int position = row.subPosition < 0 ? row.position : row.subPosition;
+        text[0] = 0;
+        GetMenuStringW(menu, position, text, 64, MF_BYPOSITION);
+        EXPECT_STREQ(text, row.text);
+        if (row.browserArguments.empty()) continue;
+        browser.Forget();
+        SendMessageW(window().hwnd(), WM_COMMAND, MAKEWPARAM(GetMenuItemID(menu, position), 0), 0);
+        EXPECT_EQ(browser.AwaitCommandLine(), quotedBrowser + row.browserArguments);
+    }
+    EXPECT_EQ(GetMenuItemCount(GetSubMenu(file, 4)), 3);
 }
 
 TEST(ChannelTable, LabelsPagesAndIconsInBarOrder) {

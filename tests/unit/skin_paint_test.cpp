@@ -478,7 +478,6 @@ TEST_F(PaintFrameTest, NotAWindowIsLeftAlone) {
         for (HWND notAWindow : {HWND{}, reinterpret_cast<HWND>(0x1234), gone}) {
             PaintFrame(notAWindow, 1);
             PaintFrame(notAWindow, 0);
-            RedrawItem(notAWindow, 1);
             EraseFromCache(notAWindow, canvas.dc());
             RepaintSideBorders(notAWindow);
         }
@@ -715,7 +714,7 @@ TEST_F(PaintFrameTest, RedrawItemRepaintsOneCellFromTheBackSurface) {
     const RECT close = Item(window, 1).rect;
     SetPixel(cache, 400, 300, RGB(1, 2, 3));  // elsewhere: must stay
     Item(window, 1).hover = 1;
-    RedrawItem(window, 1);
+    RedrawItem(*LookupWindowRecord(window), 1);
     EXPECT_EQ(skintest::CellMismatches(cache, Back(window), close, 162, 165), 0);
     EXPECT_EQ(GetPixel(cache, 400, 300), RGB(1, 2, 3));
     RECT dirty{};
@@ -726,7 +725,7 @@ TEST_F(PaintFrameTest, RedrawItemRepaintsOneCellFromTheBackSurface) {
     ReleaseDC(window, screen);
 
     Item(window, 1).hover = 0;  // back to normal: the hover look leaves no trace
-    RedrawItem(window, 1);
+    RedrawItem(*LookupWindowRecord(window), 1);
     EXPECT_EQ(skintest::CellMismatches(cache, Back(window), close, 162, 145), 0);
 }
 
@@ -736,9 +735,9 @@ TEST_F(PaintFrameTest, RedrawItemIgnoresHiddenAndUnknownItems) {
     const RECT slot = Item(window, 3).rect;  // restore: hidden while not maximized
     const COLORREF before = GetPixel(cache, slot.left + 13, 10);
     Item(window, 3).hover = 1;
-    RedrawItem(window, 3);
-    RedrawItem(window, 0);
-    RedrawItem(window, 99);
+    RedrawItem(*LookupWindowRecord(window), 3);
+    RedrawItem(*LookupWindowRecord(window), 0);
+    RedrawItem(*LookupWindowRecord(window), 99);
     EXPECT_EQ(GetPixel(cache, slot.left + 13, 10), before);
     EXPECT_EQ(skintest::CellMismatches(cache, Back(window), slot, 108, 145), 0);  // still maximize
 }
@@ -857,7 +856,7 @@ TEST_F(PaintFrameTest, OpeningAndClosingFramesLeavesNoGdiObjects) {
         PaintFrame(window, 0);
         UpdateWindow(window);
         Item(window, 8).hover = 1;
-        RedrawItem(window, 8);
+        RedrawItem(*LookupWindowRecord(window), 8);
         RepaintSideBorders(window);
         DestroyWindow(window);
     };
