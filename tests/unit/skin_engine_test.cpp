@@ -665,6 +665,54 @@ TEST_F(SkinEngineTest, SelectToolbarItemSelectsItDeselectsTheRestAndShowsItsPage
     ReleaseDC(frame, screen);
 }
 
+// GetParent names a popup's owner: a page owned by the frame must still become its child,
+// placed in the frame's client area, not at those numbers on the screen.
+TEST_F(SkinEngineTest, APageOwnedByTheFrameBecomesItsChildToo) {
+    HWND frame = Frame(skintest::FrameSetup().At(100, 50).Shown());
+    HWND page = Plain(skintest::FrameSetup().Sized(200, 100), WS_POPUP | WS_CAPTION);
+    SetWindowLongPtrA(page, GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(frame));
+    ASSERT_EQ(GetParent(page), frame);
+    ASSERT_EQ(skinObject->AddToolbarItem(frame, "owned", IcoOf(RGB(255, 0, 0)), page), 1);
+    EXPECT_EQ(GetAncestor(page, GA_PARENT), frame);
+    EXPECT_TRUE(GetWindowLongA(page, GWL_STYLE) & WS_CHILD);
+    ASSERT_TRUE(skinObject->SelectToolbarItem(frame, "owned"));
+    RECT placed{};
+    GetWindowRect(page, &placed);
+    EXPECT_EQ(placed.left, 100 + 3);
+    EXPECT_EQ(placed.top, 50 + 81);
+}
+
+namespace growing {
+HWND g_frame = nullptr;
+WNDPROC g_previous = nullptr;
+// A page that adds toolbar items when it is hidden: the item list moves in memory meanwhile.
+LRESULT CALLBACK Proc(HWND page, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_SHOWWINDOW && !wParam)
+        for (int i = 0; i < 40; ++i) SkinObject()->AddToolbarItem(g_frame, "added", ByteSpan{});
+    return CallWindowProcA(g_previous, page, message, wParam, lParam);
+}
+}  // namespace growing
+
+TEST_F(SkinEngineTest, APageThatAddsItemsWhileHiddenLeavesTheRightPageShown) {
+    HWND frame = Frame(skintest::FrameSetup().Shown());
+    HWND pages[2] = {Plain(skintest::FrameSetup().Sized(200, 100)), Plain(skintest::FrameSetup().Sized(200, 100))};
+    ASSERT_EQ(skinObject->AddToolbarItem(frame, "A", IcoOf(RGB(255, 0, 0)), pages[0]), 1);
+    ASSERT_EQ(skinObject->AddToolbarItem(frame, "B", IcoOf(RGB(0, 255, 0)), pages[1]), 1);
+    ASSERT_TRUE(skinObject->SelectToolbarItem(frame, "A"));
+    ASSERT_TRUE(IsWindowVisible(pages[0]));
+    growing::g_frame = frame;
+    growing::g_previous = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrA(pages[0], GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(growing::Proc)));
+
+    ASSERT_TRUE(skinObject->SelectToolbarItem(frame, "B"));
+    SetWindowLongPtrA(pages[0], GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(growing::g_previous));
+    EXPECT_EQ(LookupWindowRecord(frame)->itemCount(), kFirstToolbarPosition + 1 + 40);
+    EXPECT_FALSE(IsWindowVisible(pages[0]));
+    EXPECT_TRUE(IsWindowVisible(pages[1]));
+    EXPECT_EQ(GetWindowValue(frame, Velkin_hWndChild), reinterpret_cast<intptr_t>(pages[1]));
+    EXPECT_EQ(Item(frame, kFirstToolbarPosition + 1).selected, 1);
+}
+
 TEST_F(SkinEngineTest, RemovingTheFirstOfThreeMovesTheOthersAtOnceWithoutComposingTheFrame) {
     HWND frame = Frame(skintest::FrameSetup().Shown());
     AddItems(frame, {{"A", RGB(255, 0, 0)}, {"B", RGB(0, 255, 0)}, {"C", RGB(0, 0, 255)}});
