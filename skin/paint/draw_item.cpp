@@ -1,14 +1,62 @@
 #include "skin/paint/draw_item.h"
 
+#include <cmath>
+
+#include "skin/paint/halo_text.h"
 #include "skin/paint/sprite_sheet.h"
 #include "skin/paint/surface_painter.h"
 #include "skin/state/state.h"
+#include "skin/toolkit/wide_text.h"
 
 namespace skin {
 namespace {
 
 constexpr int kItemIconSize = 32;
 constexpr int kItemTextLine = 16;
+
+// Where an item's text goes, as DrawHaloText takes it.
+struct TextPlace {
+    int x, y, width, height;
+    GpStringFormat* format;
+};
+
+// The width of a box that holds `text` on one line, or 0 when GDI+ cannot tell.
+int OneLineWidth(GpGraphics* graphics, const std::string& text, GpFont* font,
+                 GpStringFormat* format) {
+    const Gdiplus::RectF unbounded(0, 0, 0, 0);
+    Gdiplus::RectF extent;
+    if (gdip::GdipMeasureString(graphics, AnsiToWide(text).c_str(), -1, font, &unbounded, format,
+                                &extent, nullptr, nullptr) != Gdiplus::Ok)
+        return 0;
+    return static_cast<int>(std::ceil(extent.Width));
+}
+
+// A toolbar label goes on the item's bottom line, centred, in a box widened evenly on both
+// sides as far as its one line needs: a label wider than its item runs on into the gap and
+// beyond instead of wrapping onto a second line that the box would cut. The status text stays
+// in its item.
+TextPlace TextPlaceOf(const SkinItem& item, GpGraphics* graphics,
+                      const EngineResources& resources) {
+    if (item.type != ToolbarItem)
+        return TextPlace{item.x, item.y, item.width, item.height, resources.LeftFormat.get()};
+    GpStringFormat* format = resources.CenterFormat.get();
+    const int overflow =
+        OneLineWidth(graphics, item.text, resources.ItemFont.get(), format) - item.width;
+    const int widening = overflow > 0 ? (overflow + 1) / 2 : 0;
+    return TextPlace{item.x - widening, item.y + item.height - kItemTextLine,
+                     item.width + 2 * widening, kItemTextLine, format};
+}
+
+bool HasText(const SkinItem& item) {
+    return !item.text.empty() && (item.type == ToolbarItem || item.type == StatusTextItem);
+}
+
+void DrawItemText(const SkinItem& item, SurfacePainter& painter, const EngineResources& resources) {
+    if (!HasText(item)) return;
+    const TextPlace place = TextPlaceOf(item, painter.graphics(), resources);
+    painter.HaloText(item.text, resources.ItemFont.get(), place.x, place.y, place.width,
+                     place.height, place.format);
+}
 
 float CaptionRow(const SkinItem& item) {
     if (item.pressed) return kCaptionPressedRow;
@@ -38,17 +86,7 @@ void DrawToolbarItem(const SkinItem& item, SurfacePainter& painter,
     }
     DrawIconEx(painter.dc(), item.x + (item.width - kItemIconSize) / 2, item.y + 2, item.icon,
                kItemIconSize, kItemIconSize, 0, nullptr, DI_NORMAL);
-    if (!item.text.empty())
-        painter.HaloText(item.text, resources.ItemFont.get(), item.x,
-                         item.y + item.height - kItemTextLine, item.width, kItemTextLine,
-                         resources.CenterFormat.get());
-}
-
-void DrawStatusText(const SkinItem& item, SurfacePainter& painter,
-                    const EngineResources& resources) {
-    if (item.text.empty()) return;
-    painter.HaloText(item.text, resources.ItemFont.get(), item.x, item.y, item.width, item.height,
-                     resources.LeftFormat.get());
+    DrawItemText(item, painter, resources);
 }
 
 }  // namespace
@@ -70,9 +108,22 @@ void DrawItem(const SkinItem& item, SurfacePainter& painter) {
             DrawToolbarItem(item, painter, resources);
             break;
         case StatusTextItem:
-            DrawStatusText(item, painter, resources);
+            DrawItemText(item, painter, resources);
             break;
     }
+}
+
+RECT ItemReach(const SkinItem& item, GpGraphics* graphics) {
+    RECT reach = item.rect;
+    const EngineState* engine = Engine();
+    if (!engine || !HasText(item)) return reach;
+    const EngineResources& resources = engine->resources;
+    const TextPlace place = TextPlaceOf(item, graphics, resources);
+    const RECT text = HaloTextReach(graphics, item.text, resources.ItemFont.get(), place.x,
+                                    place.y, place.width, place.height, place.format);
+    if (IsRectEmpty(&text)) return reach;
+    UnionRect(&reach, &reach, &text);
+    return reach;
 }
 
 }  // namespace skin

@@ -16,4 +16,8 @@ void DrawItem(const SkinItem& item, HDC dc, GpGraphics* graphics);
 // The same through a painter, which may copy pieces from the frame's last composition.
 void DrawItem(const SkinItem& item, SurfacePainter& painter);
 
+// Every pixel DrawItem can change: the item's rect, and around a toolbar label that runs
+// beyond it the label's reach as measured through `graphics`.
+RECT ItemReach(const SkinItem& item, GpGraphics* graphics);
+
 }  // namespace skin

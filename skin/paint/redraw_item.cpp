@@ -12,14 +12,32 @@ void RedrawItem(const WindowRecord& record, int32_t position) {
     const HWND window = record.hwnd;
     const FrameSurfaces surfaces = GetFrameSurfaces(window);
     if (!surfaces.cache || !surfaces.back) return;
-    const int x = item->x, y = item->y, width = item->width, height = item->height;
-    BitBlt(surfaces.cache, x, y, width, height, surfaces.back, x, y, SRCCOPY);
+    RECT area{};
     {
         const OwnedGraphics graphics = GraphicsFromDC(surfaces.cache);
-        DrawItem(*item, surfaces.cache, graphics.get());
+        area = ItemReach(*item, graphics.get());
+        const int width = area.right - area.left, height = area.bottom - area.top;
+        BitBlt(surfaces.cache, area.left, area.top, width, height, surfaces.back, area.left,
+               area.top, SRCCOPY);
+        // Labels run beyond their items, so the area may hold parts of other items, and other
+        // labels may reach into it: all of them are drawn again, in the composition's order and
+        // inside the area only, so that nothing outside it is drawn twice.
+        const int savedDC = SaveDC(surfaces.cache);
+        IntersectClipRect(surfaces.cache, area.left, area.top, area.right, area.bottom);
+        gdip::GdipSetClipRect(graphics.get(), static_cast<float>(area.left),
+                              static_cast<float>(area.top), static_cast<float>(width),
+                              static_cast<float>(height), Gdiplus::CombineModeReplace);
+        for (const SkinItem& other : record.items) {
+            if (!other.visible) continue;
+            RECT meets{};
+            const RECT reach = ItemReach(other, graphics.get());
+            if (IntersectRect(&meets, &reach, &area)) DrawItem(other, surfaces.cache, graphics.get());
+        }
+        RestoreDC(surfaces.cache, savedDC);
     }
     const WindowDC dc(window);
-    BitBlt(dc.get(), x, y, width, height, surfaces.cache, x, y, SRCCOPY);
+    BitBlt(dc.get(), area.left, area.top, area.right - area.left, area.bottom - area.top,
+           surfaces.cache, area.left, area.top, SRCCOPY);
 }
 
 }  // namespace skin

@@ -9,10 +9,11 @@
 
 namespace skin {
 
-// The item's cell gets the frame background back from the back surface, the item is drawn into
-// the cache and the cell copied onto the window at once; nothing is invalidated. Nothing
-// happens for a position outside 1..itemCount, for a hidden item or before the frame's first
-// composition.
+// Every pixel the item can draw on (its cell, and its label where that runs beyond) gets the
+// frame background back from the back surface, the items there are drawn into the cache as a
+// composition draws them, and the area is copied onto the window at once; nothing is
+// invalidated. Nothing happens for a position outside 1..itemCount, for a hidden item or before
+// the frame's first composition.
 void RedrawItem(const WindowRecord& record, int32_t position);
 
 }  // namespace skin

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <set>
 #include <string>
@@ -19,6 +20,8 @@
 #include "main/program_state.h"
 #include "platform/controls/browser_box.h"
 #include "platform/controls/picture_box.h"
+#include "skin/paint/frame_surfaces.h"
+#include "skin/paint/halo_text.h"
 #include "skin/state/lifecycle.h"
 #include "skin/state/properties.h"
 #include "skin/state/state.h"
@@ -26,6 +29,7 @@
 #include "tests/support/portal_client.h"
 #include "tests/unit/browser_standin.h"
 #include "tests/unit/skinned_main_window.h"
+#include "tests/unit/skin_pixels.h"
 
 namespace {
 
@@ -360,6 +364,48 @@ TEST_F(SkinnedMainWindowInProcess, TheChannelBarHoldsTheTableWithTheStartChannel
         EXPECT_EQ(item.selected, item.text == "首页目录" ? 1 : 0);
     }
     EXPECT_EQ(lumora::MainBrowserBox()->Address(), lumora::PortalAddress("/ttv/ty.htm"));
+}
+
+TEST_F(SkinnedMainWindowInProcess, EveryChannelLabelShowsWholeOnItsItem) {
+    // Each label as the frame shows it against the same label written alone: as wide and as
+    // tall, so neither wrapped nor cut, and no further out than the gaps beside its item.
+    struct Ink {
+        int left = 1 << 30, right = -1, top = 1 << 30, bottom = -1;
+        void Add(int x, int y) {
+            left = std::min(left, x), right = std::max(right, x);
+            top = std::min(top, y), bottom = std::max(bottom, y);
+        }
+    };
+    const skin::FrameSurfaces surfaces = skin::GetFrameSurfaces(hwnd());
+    ASSERT_TRUE(surfaces.cache && surfaces.back);
+    const skin::EngineState* engine = skin::Engine();
+    ASSERT_TRUE(engine);
+    int compared = 0;
+    for (const skin::SkinItem& item : record().items) {
+        // A selected or hovered item's background is not the back surface's.
+        if (item.type != skin::ToolbarItem || item.selected || item.hover) continue;
+        SCOPED_TRACE(item.text);
+        constexpr COLORREF kGround = RGB(40, 80, 120);
+        skintest::PixelCanvas canvas(200, 40, kGround);
+        {
+            const skin::OwnedGraphics graphics = skin::GraphicsFromDC(canvas.dc());
+            skin::DrawHaloText(graphics.get(), item.text, engine->resources.ItemFont.get(), 20, 10, 0, 0,
+                               nullptr);
+        }
+        Ink alone, shown;
+        for (int y = 0; y < canvas.height(); ++y)
+            for (int x = 0; x < canvas.width(); ++x)
+                if (canvas.At(x, y) != kGround) alone.Add(x, y);
+        const int bottom = item.y + item.height;
+        for (int y = bottom - 17; y <= bottom; ++y)
+            for (int x = item.x - 1; x <= item.x + item.width; ++x)
+                if (GetPixel(surfaces.cache, x, y) != GetPixel(surfaces.back, x, y)) shown.Add(x, y);
+        ASSERT_GE(alone.right, 0);
+        EXPECT_EQ(shown.right - shown.left, alone.right - alone.left);
+        EXPECT_EQ(shown.bottom - shown.top, alone.bottom - alone.top);
+        ++compared;
+    }
+    EXPECT_GE(compared, 10);  // "Lumora首页" among them
 }
 
 TEST_F(SkinnedMainWindowInProcess, EachChannelClickLoadsItsRowsPage) {

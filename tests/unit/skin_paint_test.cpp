@@ -608,6 +608,44 @@ TEST_F(DrawItemTest, ToolbarTextGoesOnTheBottomLineCentred) {
     EXPECT_NEAR((left + right) / 2.0, 40, 1.5);  // the item's centre
 }
 
+TEST_F(DrawItemTest, AToolbarLabelShowsWholeOnOneLineCentredOnItsItem) {
+    // Labels narrower than, about as wide as and wider than a 60-px item: each shows all the ink
+    // of the same text written alone, on the item's bottom line and centred on the item.
+    struct Ink {
+        int left = 1 << 30, right = -1, top = 1 << 30, bottom = -1;
+        int width() const { return right - left + 1; }
+        int height() const { return bottom - top + 1; }
+    };
+    auto inkOf = [](const skintest::PixelCanvas& canvas) {
+        Ink ink;
+        for (int y = 0; y < canvas.height(); ++y)
+            for (int x = 0; x < canvas.width(); ++x)
+                if (canvas.At(x, y) != kGround)
+                    ink.left = std::min(ink.left, x), ink.right = std::max(ink.right, x),
+                    ink.top = std::min(ink.top, y), ink.bottom = std::max(ink.bottom, y);
+        return ink;
+    };
+    for (const char* label : {"PPS", "Lumora首页", "首页目录", "Lumora影视首页目录"}) {
+        SCOPED_TRACE(label);
+        skintest::PixelCanvas alone(240, 70, kGround);
+        {
+            const OwnedGraphics graphics = GraphicsFromDC(alone.dc());
+            DrawHaloText(graphics.get(), label, engine->resources.ItemFont.get(), 20, 20, 0, 0, nullptr);
+        }
+        const Ink whole = inkOf(alone);
+        ASSERT_GT(whole.width(), 0);
+
+        skintest::PixelCanvas canvas(240, 70, kGround);
+        Draw(MakeItem(ToolbarItem, NoCaption, RECT{90, 5, 150, 57}, label), canvas);
+        const Ink drawn = inkOf(canvas);
+        EXPECT_EQ(drawn.width(), whole.width());
+        EXPECT_EQ(drawn.height(), whole.height());  // one line, not cut
+        EXPECT_GE(drawn.top, 5 + 52 - 16 - 1);
+        EXPECT_LE(drawn.bottom, 5 + 52);
+        EXPECT_NEAR((drawn.left + drawn.right) / 2.0, 120, 1.5);
+    }
+}
+
 TEST_F(DrawItemTest, StatusTextStartsAtTheItemsLeftAndEmptyTextDrawsNothing) {
     skintest::PixelCanvas canvas(200, 40, kGround);
     Draw(MakeItem(StatusTextItem, NoCaption, RECT{20, 5, 180, 31}, ""), canvas);
@@ -727,6 +765,49 @@ TEST_F(PaintFrameTest, RedrawItemRepaintsOneCellFromTheBackSurface) {
     Item(window, 1).hover = 0;  // back to normal: the hover look leaves no trace
     RedrawItem(*LookupWindowRecord(window), 1);
     EXPECT_EQ(skintest::CellMismatches(cache, Back(window), close, 162, 145), 0);
+}
+
+TEST_F(PaintFrameTest, RedrawingItemsWhoseLabelsRunOverTheirNeighboursLeavesTheComposedPicture) {
+    // Three items whose labels run into each other: whichever item changes its look, its band
+    // must come out as a composition of the frame in that state draws it, beside the item too.
+    HWND window = Frame(skintest::FrameSetup().Shown());
+    const platform::UniqueIcon icon = SolidIcon(32, RGB(0, 160, 0));
+    const int first = skintest::AddTestToolbarItem(window, "Lumora影视首页目录", icon.get());
+    skintest::AddTestToolbarItem(window, "Lumora影视首页目录", icon.get());
+    skintest::AddTestToolbarItem(window, "Lumora影视首页目录", icon.get());
+    UpdateWindow(window);
+    constexpr RECT kBand{0, 20, 260, 90};
+    const int width = kBand.right - kBand.left, height = kBand.bottom - kBand.top;
+    auto bandOf = [&](HDC dc) {
+        auto band = std::make_unique<skintest::PixelCanvas>(width, height, kBlack);
+        BitBlt(band->dc(), 0, 0, width, height, dc, kBand.left, kBand.top, SRCCOPY);
+        return band;
+    };
+    auto wrongPixels = [&](const skintest::PixelCanvas& a, const skintest::PixelCanvas& b) {
+        int wrong = 0;
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                if (a.At(x, y) != b.At(x, y)) ++wrong;
+        return wrong;
+    };
+    struct Step {
+        int item;
+        int32_t SkinItem::*flag;
+        int32_t value;
+    } steps[] = {{1, &SkinItem::hover, 1}, {1, &SkinItem::hover, 0}, {2, &SkinItem::pressed, 1},
+                 {2, &SkinItem::pressed, 0}, {3, &SkinItem::hover, 1}, {2, &SkinItem::hover, 1}};
+    for (const Step& step : steps) {
+        SCOPED_TRACE(testing::Message() << "item " << step.item << " to " << step.value);
+        const int position = first + step.item - 1;
+        Item(window, position).*step.flag = step.value;
+        RedrawItem(*LookupWindowRecord(window), position);
+        const auto drawn = bandOf(Cache(window));
+        const HDC screen = GetDC(window);
+        EXPECT_EQ(wrongPixels(*bandOf(screen), *drawn), 0);  // and put on the window as drawn
+        ReleaseDC(window, screen);
+        PaintFrame(window, 1);
+        EXPECT_EQ(wrongPixels(*bandOf(Cache(window)), *drawn), 0);
+    }
 }
 
 TEST_F(PaintFrameTest, RedrawItemIgnoresHiddenAndUnknownItems) {
