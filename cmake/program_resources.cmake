@@ -1,5 +1,5 @@
 # Manifest, version information and icon of one program, from LUMORA_VERSION (and its numbers,
-# LUMORA_VERSION_NUMBERS, see version-numbers.cmake) and LUMORA_COMPANY.
+# LUMORA_VERSION_NUMBERS, see version-numbers.cmake), LUMORA_COMPANY and LUMORA_COPYRIGHT.
 set(LUMORA_RC_MANIFEST ${CMAKE_SOURCE_DIR}/common/resources/program.manifest)
 string(REPLACE "." "," LUMORA_RC_VERSION_NUMBERS "${LUMORA_VERSION_NUMBERS}")
 

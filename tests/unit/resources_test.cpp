@@ -91,6 +91,7 @@ TEST_P(ResourcesTest, VersionStringsReadBackInTheChineseBlock) {
         {L"ProductName", L"Lumora影视"},
         {L"FileDescription", GetParam().description},
         {L"CompanyName", platform::WideFromAnsi(LUMORA_COMPANY)},
+        {L"LegalCopyright", platform::WideFromAnsi(LUMORA_COPYRIGHT)},
         {L"FileVersion", version},
         {L"ProductVersion", version},
         {L"OriginalFilename", platform::WideFromAnsi(GetParam().fileName)},
