@@ -32,6 +32,11 @@ public:
                   GpStringFormat* format);
 
 private:
+    // A part stretched only in width whose columns are all alike, over rows that are each one
+    // colour, drawn one column wide at its own scale and copied across: the same pixels as the
+    // stretch, without GDI+ sampling every one of them. False, having drawn nothing, otherwise.
+    bool StretchedAsOneColumn(GpImage* image, int x, int y, int width, int height,
+                              const SheetRect& source);
     // `reach`: every pixel the step can change; `key`: what it draws, from (x, y).
     void Draw(RECT reach, int x, int y, std::string key, const std::function<void()>& draw);
 
