@@ -52,8 +52,15 @@ bool Serves(HBITMAP bitmap, SIZE size) {
            have.cy - size.cy <= 2 * kDragRoom;
 }
 
-// A first bitmap is the picture's size; a replaced one has room where the picture outgrew it.
-int NewLength(int length, int had) { return had > 0 && length > had ? length + kDragRoom : length; }
+// A first bitmap is the picture's size, and so is one that replaces a bitmap grown much too big.
+// One that replaces a bitmap the picture outgrew has room along the axis that was outgrown and
+// keeps the old length along the other where that still serves, so that a drag by the corner
+// does not replace it again at the next step.
+int NewLength(int length, int had, bool outgrown) {
+    if (had <= 0) return length;
+    if (length > had) return length + kDragRoom;
+    return outgrown && had - length <= 2 * kDragRoom ? had : length;
+}
 
 // Each surface owns one bitmap, kept in its property and selected into its DC, which keeps the
 // bitmap it was made with in the old-bitmap property until the surface is released.
@@ -61,8 +68,9 @@ void Renew(HWND window, const SurfaceProperties& surface, HDC windowDC, SIZE siz
     const auto current = ValueOf<HBITMAP>(window, surface.bitmap);
     if (current && Serves(current, size)) return;
     const SIZE had = current ? BitmapSize(current) : SIZE{0, 0};
-    platform::UniqueBitmap next(
-        CreateCompatibleBitmap(windowDC, NewLength(size.cx, had.cx), NewLength(size.cy, had.cy)));
+    const bool outgrown = current && (size.cx > had.cx || size.cy > had.cy);
+    platform::UniqueBitmap next(CreateCompatibleBitmap(windowDC, NewLength(size.cx, had.cx, outgrown),
+                                                       NewLength(size.cy, had.cy, outgrown)));
     if (!next) return;
     const HGDIOBJ displaced = SelectObject(ValueOf<HDC>(window, surface.dc), next.get());
     if (!displaced) return;

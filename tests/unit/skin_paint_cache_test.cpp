@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -209,6 +210,45 @@ TEST_F(PaintCacheTest, ChangesMadeDuringADragShowAtItsNextStep) {
     }
 }
 
+// A drag composes at every step; the surfaces must not get new window-sized bitmaps at each one,
+// whichever edge moves. One step out may replace them (with room to grow), the next steps out
+// and back in keep them. The drags follow one another on one frame, each meeting the bitmaps
+// the one before left.
+TEST_F(PaintCacheTest, ADragByAnyEdgeKeepsTheSurfacesBitmaps) {
+    auto bitmapSizes = [](HWND frame) {
+        std::vector<SIZE> sizes;
+        for (const char* name : {VelkinCacheBitmap, VelkinBackBitmap}) {
+            BITMAP bitmap{};
+            GetObject(reinterpret_cast<HBITMAP>(GetWindowValue(frame, name)), sizeof bitmap, &bitmap);
+            sizes.push_back(SIZE{bitmap.bmWidth, bitmap.bmHeight});
+        }
+        return sizes;
+    };
+    auto same = [](const std::vector<SIZE>& a, const std::vector<SIZE>& b) {
+        return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](SIZE x, SIZE y) {
+            return x.cx == y.cx && x.cy == y.cy;
+        });
+    };
+    const struct {
+        const char* edge;
+        int dx, dy;
+    } edges[] = {{"right", 1, 0}, {"bottom", 0, 1}, {"corner", 1, 1}};
+    HWND frame = MainLikeFrame(800, 600);
+    for (const auto& e : edges) {
+        SCOPED_TRACE(std::string("by the ") + e.edge + " edge");
+        Resize(frame, 800 + e.dx, 600 + e.dy);
+        const std::vector<SIZE> kept = bitmapSizes(frame);
+        for (int step = 2; step <= 30; ++step) {
+            Resize(frame, 800 + step * e.dx, 600 + step * e.dy);
+            EXPECT_TRUE(same(bitmapSizes(frame), kept)) << "out, step " << step;
+        }
+        for (int step = 29; step >= 0; --step) {
+            Resize(frame, 800 + step * e.dx, 600 + step * e.dy);
+            EXPECT_TRUE(same(bitmapSizes(frame), kept)) << "back in, step " << step;
+        }
+    }
+}
+
 // The painter draws a stretched part whose columns are all alike as one column copied across.
 // Over any background that must give what GDI+'s own stretch gives.
 TEST_F(PaintCacheTest, APartWithEqualColumnsComesOutAsGdiplusStretchesIt) {
@@ -268,7 +308,9 @@ TEST_F(PaintCacheTest, APartWithEqualColumnsComesOutAsGdiplusStretchesIt) {
                         firstColumnOtherwise += gdiplus != ours && gdiplus != banner;  // undrawn
                     }
                 EXPECT_EQ(differences, 0);
-                if (!background.striped) EXPECT_EQ(firstColumnUnlikeTheNext, 0);
+                if (!background.striped) {
+                    EXPECT_EQ(firstColumnUnlikeTheNext, 0);
+                }
                 EXPECT_EQ(firstColumnOtherwise, 0);
             }
         memo.ForgetUnused();
