@@ -3,7 +3,8 @@
 // BitBlt of the same size (the reference), forced composition plus that present, a hover
 // repaint of one toolbar item and a WM_PAINT served from the cache; then a live resize of the
 // 1920 x 1080 frame by its right edge, its bottom edge and its corner, one pixel a step through
-// SetWindowPos and the frame procedure's WM_SIZE, each step painted on the window.
+// SetWindowPos and the frame procedure's WM_SIZE, each step painted on the window, next to a
+// plain window resized the same way.
 // paint_bench [RUNS]; run through bench/paint-bench, which gives it a screen big enough.
 #include <windows.h>
 
@@ -87,33 +88,90 @@ HWND MainLikeFrame(int width, int height, HICON icon, int* lastItem = nullptr) {
 
 struct Drag {
     const char* what;
-    int dx, dy;           // pixels a step
-    double step = 0;      // median of one step, milliseconds
+    int dx, dy;            // pixels a step
+    double step = 0;       // median of one step of the frame, milliseconds
+    double plainStep = 0;  // the same of the plain window
 };
 
 constexpr int kDragSteps = 60;
 
-// Each drag goes out one pixel a step and back in: every step is SetWindowPos, the frame
-// procedure's WM_SIZE (which recomposes) and a paint of the window.
-void MeasureLiveResize(int width, int height, HICON icon, Drag* drags, int count) {
-    HWND frame = MainLikeFrame(width, height, icon);
-    auto step = [frame](int w, int h) {
+// The reference for a live-resize step: a plain window resized the same way, whose paint is one
+// BitBlt from a picture it already has. What a step of the frame costs beyond it is the frame's.
+HDC g_plainPicture = nullptr;
+
+LRESULT CALLBACK PlainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_ERASEBKGND) return 1;
+    if (message != WM_PAINT) return DefWindowProcA(window, message, wParam, lParam);
+    PAINTSTRUCT paint;
+    const HDC dc = BeginPaint(window, &paint);
+    const RECT& area = paint.rcPaint;
+    BitBlt(dc, area.left, area.top, area.right - area.left, area.bottom - area.top, g_plainPicture,
+           area.left, area.top, SRCCOPY);
+    EndPaint(window, &paint);
+    return 0;
+}
+
+HWND PlainWindow(int width, int height) {
+    WNDCLASSA windowClass{};
+    windowClass.lpfnWndProc = PlainWindowProc;
+    windowClass.hInstance = GetModuleHandleA(nullptr);
+    windowClass.lpszClassName = "PaintBenchPlain";
+    RegisterClassA(&windowClass);
+    HWND window = CreateWindowExA(0, "PaintBenchPlain", "plain", WS_POPUP | WS_VISIBLE, 0, 0, width,
+                                  height, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+    UpdateWindow(window);
+    PumpMessages();
+    return window;
+}
+
+// Each drag goes out one pixel a step and back in: every step is SetWindowPos (for the frame,
+// its frame procedure's WM_SIZE, which recomposes) and a paint of the window. Returns the median
+// step of each drag, in order.
+std::vector<double> MeasureLiveResize(HWND window, int width, int height, const Drag* drags,
+                                      int count) {
+    auto step = [window](int w, int h) {
         const double start = NowMs();
-        SetWindowPos(frame, nullptr, 0, 0, w, h, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-        UpdateWindow(frame);
+        SetWindowPos(window, nullptr, 0, 0, w, h, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        UpdateWindow(window);
         GdiFlush();
         return NowMs() - start;
     };
-    for (Drag* drag = drags; drag != drags + count; ++drag) {
+    std::vector<double> medians;
+    for (const Drag* drag = drags; drag != drags + count; ++drag) {
         std::vector<double> times;
         for (int i = 1; i <= kDragSteps; ++i)
             times.push_back(step(width + i * drag->dx, height + i * drag->dy));
         for (int i = kDragSteps - 1; i >= 0; --i)
             times.push_back(step(width + i * drag->dx, height + i * drag->dy));
-        drag->step = Median(std::move(times));
+        medians.push_back(Median(std::move(times)));
     }
     PumpMessages();
+    return medians;
+}
+
+void MeasureLiveResizes(int width, int height, HICON icon, Drag* drags, int count) {
+    HWND frame = MainLikeFrame(width, height, icon);
+    const std::vector<double> framed = MeasureLiveResize(frame, width, height, drags, count);
     DestroyWindow(frame);
+
+    const HDC screen = GetDC(nullptr);
+    g_plainPicture = CreateCompatibleDC(screen);
+    const HBITMAP picture =
+        CreateCompatibleBitmap(screen, width + kDragSteps, height + kDragSteps);
+    ReleaseDC(nullptr, screen);
+    const HGDIOBJ displaced = SelectObject(g_plainPicture, picture);
+    PatBlt(g_plainPicture, 0, 0, width + kDragSteps, height + kDragSteps, WHITENESS);
+    HWND plain = PlainWindow(width, height);
+    const std::vector<double> plainMedians = MeasureLiveResize(plain, width, height, drags, count);
+    DestroyWindow(plain);
+    SelectObject(g_plainPicture, displaced);
+    DeleteObject(picture);
+    DeleteDC(g_plainPicture);
+
+    for (int i = 0; i < count; ++i) {
+        drags[i].step = framed[i];
+        drags[i].plainStep = plainMedians[i];
+    }
 }
 
 Figures Measure(int width, int height, int runs, HICON icon) {
@@ -157,7 +215,7 @@ int main(int argc, char** argv) {
     const platform::UniqueIcon icon = IconFromIcoBytes(DefaultItemIco(), 0);
     const Figures sizes[] = {Measure(800, 600, runs, icon.get()), Measure(1920, 1080, runs, icon.get())};
     Drag drags[] = {{"right edge", 1, 0}, {"bottom edge", 0, 1}, {"corner", 1, 1}};
-    MeasureLiveResize(1920, 1080, icon.get(), drags, 3);
+    MeasureLiveResizes(1920, 1080, icon.get(), drags, 3);
     std::printf("paint_bench: medians of %d runs, milliseconds\n", runs);
     std::printf("%-10s %9s %9s %9s %16s %10s %9s\n", "size", "first", "compose", "BitBlt",
                 "compose+present", "hover", "WM_PAINT");
@@ -178,11 +236,14 @@ int main(int argc, char** argv) {
                 100 * big.hover / big.first, big.hover <= 0.05 * big.first ? "met" : "MISSED");
     std::printf("goal compose+present <= 16 ms at 1920x1080: %.3f ms %s\n", big.composeAndPresent,
                 big.composeAndPresent <= 16 ? "met" : "MISSED");
-    std::printf("live resize from 1920x1080, %d steps of 1 px out and %d back, median per step:\n",
+    std::printf("live resize from 1920x1080, %d steps of 1 px out and %d back, median per step;\n"
+                "reference: a plain window resized the same way, painting by one BitBlt:\n",
                 kDragSteps, kDragSteps);
     double worst = 0;
     for (const Drag& drag : drags) {
-        std::printf("  %-12s %9.3f ms  %6.1f BitBlts\n", drag.what, drag.step, drag.step / big.blit);
+        std::printf("  %-12s %9.3f ms  %6.1f BitBlts   plain window %7.3f ms, frame / plain %.2f\n",
+                    drag.what, drag.step, drag.step / big.blit, drag.plainStep,
+                    drag.step / drag.plainStep);
         worst = std::max(worst, drag.step);
     }
     std::printf("goal live-resize step <= 16 ms: worst %.3f ms %s\n", worst,

@@ -1,9 +1,10 @@
-// Start-up benchmark, each figure against a minimal Win32 window program started the same way in
-// the same run:
+// Start-up benchmark, each figure against two references started the same way in the same run: a
+// minimal Win32 window program, and a program that shows only the main window's browser box
+// navigated to the home page (what no skin, channel bar or update check costs):
 //  - process start to a visible main window, for Lumora影视.exe with the portal answering,
 //    refusing and silent;
 //  - process start to the skinned window with its channel bar on the screen (portal answering);
-//  - the working set once the program waits for input, next to the minimal program's.
+//  - the working set once the program waits for input, next to the references'.
 //   startup_bench <program folder> <bench folder> [runs]
 #include <windows.h>
 #include <psapi.h>
@@ -85,23 +86,27 @@ double Median(std::vector<double> values) {
     return values[values.size() / 2];
 }
 
-struct Figures {
-    Run subject, reference;  // medians
+// One program and the sign that it is up.
+struct Subject {
+    std::wstring exe;
+    Ready ready;
 };
 
-// The subject and the reference take turns, so that both see the machine in the same state.
-Figures MeasurePair(const std::wstring& exe, const Ready& ready, const std::wstring& referenceExe,
-                    const Ready& referenceReady, int runs) {
-    std::vector<double> times[2], workingSets[2];
-    for (int i = 0; i < runs; ++i) {
-        Run pair[2] = {MeasureOnce(exe, ready), MeasureOnce(referenceExe, referenceReady)};
-        for (int k = 0; k < 2; ++k) {
-            if (pair[k].startMs < 0) return {};
-            times[k].push_back(pair[k].startMs);
-            workingSets[k].push_back(pair[k].workingSetMb);
+// Medians of each subject's runs; the subjects take turns, so that all see the machine in the
+// same state. Empty when one of them never got ready.
+std::vector<Run> MeasureInTurns(const std::vector<Subject>& subjects, int runs) {
+    std::vector<std::vector<double>> times(subjects.size()), workingSets(subjects.size());
+    for (int i = 0; i < runs; ++i)
+        for (size_t k = 0; k < subjects.size(); ++k) {
+            const Run run = MeasureOnce(subjects[k].exe, subjects[k].ready);
+            if (run.startMs < 0) return {};
+            times[k].push_back(run.startMs);
+            workingSets[k].push_back(run.workingSetMb);
         }
-    }
-    return Figures{Run{Median(times[0]), Median(workingSets[0])}, Run{Median(times[1]), Median(workingSets[1])}};
+    std::vector<Run> medians;
+    for (size_t k = 0; k < subjects.size(); ++k)
+        medians.push_back(Run{Median(times[k]), Median(workingSets[k])});
+    return medians;
 }
 
 }  // namespace
@@ -113,33 +118,44 @@ int main(int argc, char** argv) {
     }
     std::wstring programs = platform::WideFromAnsi(argv[1]), bench = platform::WideFromAnsi(argv[2]);
     int runs = argc > 3 ? std::max(1, std::atoi(argv[3])) : 7;
-    std::wstring mainExe = programs + L"\\Lumora影视.exe", minimalExe = bench + L"\\minimal_window.exe";
+    std::wstring mainExe = programs + L"\\Lumora影视.exe";
+    const Subject minimal{bench + L"\\minimal_window.exe", VisibleWindowOf(L"BenchMinimal")};
+    const Subject browserBox{bench + L"\\browser_box_window.exe", VisibleWindowOf(L"BenchBrowserBox")};
 
     testsupport::PortalReset();
     testsupport::PortalPutFile("/update.txt", "Lumora|3.18|" + testsupport::PortalUrl() + "/none.zip");
-    const Ready minimalReady = VisibleWindowOf(L"BenchMinimal");
     MeasureOnce(mainExe, SkinnedWithChannelBar);  // Wine's services and the file cache warmed up
-    struct Case { const char* name; const char* knobs; Ready ready; } cases[] = {
-        {"visible, portal answering", "{}", VisibleWindowOf(L"LumoraForm")},
-        {"visible, portal refusing", R"({"refuse":true})", VisibleWindowOf(L"LumoraForm")},
-        {"visible, portal silent", R"({"path":"/update.txt","silent":true})", VisibleWindowOf(L"LumoraForm")},
-        {"skinned, channel bar", "{}", SkinnedWithChannelBar},
+    MeasureOnce(browserBox.exe, browserBox.ready);
+    // The goal row: what the user waits for, against what the browser box alone takes.
+    struct Case { const char* name; const char* knobs; Ready ready; bool goal; } cases[] = {
+        {"visible, portal answering", "{}", VisibleWindowOf(L"LumoraForm"), false},
+        {"visible, portal refusing", R"({"refuse":true})", VisibleWindowOf(L"LumoraForm"), false},
+        {"visible, portal silent", R"({"path":"/update.txt","silent":true})", VisibleWindowOf(L"LumoraForm"), false},
+        {"skinned, channel bar", "{}", SkinnedWithChannelBar, true},
     };
-    std::printf("The main program from process start, against a minimal Win32 window program (visible),\n"
-                "started in turns, median of %d runs each; working set once waiting for input\n", runs);
-    std::printf("  %-27s %9s %9s %7s   %s\n", "until", "main", "minimal", "ratio", "working set, main / minimal");
+    std::printf("The main program from process start, against a minimal Win32 window program and a program\n"
+                "showing only the browser box on the home page (both until visible), started in turns,\n"
+                "median of %d runs each; working sets once waiting for input\n", runs);
+    std::printf("  %-27s %9s %9s %9s %7s %7s   %s\n", "until", "main", "minimal", "box", "/min", "/box",
+                "working set, main / minimal / box");
+    double skinnedToBox = -1;
     for (const Case& c : cases) {
         testsupport::PortalReset();
         testsupport::PortalKnobs(c.knobs);
-        Figures f = MeasurePair(mainExe, c.ready, minimalExe, minimalReady, runs);
-        if (f.subject.startMs < 0) {
+        const std::vector<Run> f = MeasureInTurns({Subject{mainExe, c.ready}, minimal, browserBox}, runs);
+        if (f.empty()) {
             std::printf("  %-27s never ready\n", c.name);
             continue;
         }
-        std::printf("  %-27s %6.0f ms %6.0f ms %6.2fx   %5.1f MB / %5.1f MB (%.1fx)\n", c.name, f.subject.startMs,
-                    f.reference.startMs, f.subject.startMs / f.reference.startMs, f.subject.workingSetMb,
-                    f.reference.workingSetMb, f.subject.workingSetMb / f.reference.workingSetMb);
+        const Run &ours = f[0], &least = f[1], &box = f[2];
+        std::printf("  %-27s %6.0f ms %6.0f ms %6.0f ms %6.2fx %6.2fx   %5.1f / %5.1f / %5.1f MB\n", c.name,
+                    ours.startMs, least.startMs, box.startMs, ours.startMs / least.startMs, ours.startMs / box.startMs,
+                    ours.workingSetMb, least.workingSetMb, box.workingSetMb);
+        if (c.goal) skinnedToBox = ours.startMs / box.startMs;
     }
+    if (skinnedToBox > 0)
+        std::printf("goal skinned window with its bar painted <= 1.2x the browser box: %.2fx %s\n", skinnedToBox,
+                    skinnedToBox <= 1.2 ? "met" : "MISSED");
     testsupport::PortalReset();
     return 0;
 }

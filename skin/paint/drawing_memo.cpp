@@ -2,9 +2,22 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <iterator>
 
 namespace skin {
+namespace {
+
+// The scratch grows in steps of this many pixels each way. A drag asks for a little more at
+// every step (the pieces along the edge that moves grow with the frame); a new scratch at each
+// one would cost a window-sized allocation and its first touch every time.
+constexpr int kScratchStep = 256;
+
+int RoundedUpToScratchStep(int length) {
+    return (length + kScratchStep - 1) / kScratchStep * kScratchStep;
+}
+
+}  // namespace
 
 void DrawingMemo::Draw(HDC dc, GpGraphics* graphics, const RECT& area, const std::string& key,
                        const std::function<void()>& draw) {
@@ -29,6 +42,14 @@ void DrawingMemo::Draw(HDC dc, GpGraphics* graphics, const RECT& area, const std
     step.before.swap(under_);
     step.used = true;
     if (Read(dc, area, step.after)) steps.push_back(std::move(step));
+}
+
+bool DrawingMemo::RowsAreUniform(HDC dc, const RECT& area) {
+    if (!Read(dc, area, under_)) return false;
+    const auto width = static_cast<ptrdiff_t>(area.right - area.left);
+    for (auto row = under_.begin(); row != under_.end(); row += width)
+        if (std::adjacent_find(row, row + width, std::not_equal_to<>()) != row + width) return false;
+    return true;
 }
 
 void DrawingMemo::ForgetUnused() {
@@ -68,8 +89,8 @@ bool DrawingMemo::FitScratch(int width, int height) {
     if (width <= scratchWidth_ && height <= scratchHeight_) return true;
     if (!scratchDC_) scratchDC_.reset(CreateCompatibleDC(nullptr));
     if (!scratchDC_) return false;
-    const int newWidth = std::max(width, scratchWidth_);
-    const int newHeight = std::max(height, scratchHeight_);
+    const int newWidth = RoundedUpToScratchStep(std::max(width, scratchWidth_));
+    const int newHeight = RoundedUpToScratchStep(std::max(height, scratchHeight_));
     BITMAPINFO info{};
     info.bmiHeader.biSize = sizeof info.bmiHeader;
     info.bmiHeader.biWidth = newWidth;

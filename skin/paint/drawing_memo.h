@@ -30,6 +30,9 @@ public:
     void Draw(HDC dc, GpGraphics* graphics, const RECT& area, const std::string& key,
               const std::function<void()>& draw);
 
+    // Whether each row of `area` on `dc` is one colour; false when it cannot be read.
+    bool RowsAreUniform(HDC dc, const RECT& area);
+
     // Drops the steps that were not met since the last call; a composition calls it at its end,
     // so the memo holds what the last composition drew and no more.
     void ForgetUnused();

@@ -39,42 +39,47 @@ SIZE BitmapSize(HBITMAP bitmap) {
     return SIZE{info.bmWidth, info.bmHeight};
 }
 
-// A bitmap serves a picture it holds with no more than this much to spare each way.
-constexpr int kSpareRoom = 96;
-// A new bitmap for a side that has just grown is this much longer, so that the next steps of a
-// drag still fit.
-constexpr int kGrowthRoom = 64;
+// A live resize composes at every step of a drag. A surface that has to grow therefore grows by
+// this much more on the side that outgrew it, so that it is replaced once every 64 one-pixel
+// steps rather than at each one; and it is kept while the picture is smaller by up to twice that
+// each way, so that dragging back in does not replace it either. Beyond that it would hold
+// memory the window no longer needs, and is replaced by one of the picture's size.
+constexpr int kDragRoom = 64;
 
 bool Serves(HBITMAP bitmap, SIZE size) {
     const SIZE have = BitmapSize(bitmap);
-    return have.cx >= size.cx && have.cy >= size.cy && have.cx - size.cx <= kSpareRoom &&
-           have.cy - size.cy <= kSpareRoom;
+    return have.cx >= size.cx && have.cy >= size.cy && have.cx - size.cx <= 2 * kDragRoom &&
+           have.cy - size.cy <= 2 * kDragRoom;
 }
 
-int NewLength(int length, int previous) {
-    return previous > 0 && length > previous ? length + kGrowthRoom : length;
+// A first bitmap is the picture's size, and so is one that replaces a bitmap grown much too big.
+// One that replaces a bitmap the picture outgrew has room along the axis that was outgrown and
+// keeps the old length along the other where that still serves, so that a drag by the corner
+// does not replace it again at the next step.
+int NewLength(int length, int had, bool outgrown) {
+    if (had <= 0) return length;
+    if (length > had) return length + kDragRoom;
+    return outgrown && had - length <= 2 * kDragRoom ? had : length;
 }
 
-// The surface takes its spare when that serves, else a new bitmap; the one it had becomes the
-// spare. A new surface's first bitmap is exactly the picture's size.
-void Renew(HWND window, const SurfaceProperties& surface, HDC windowDC, SIZE size, SIZE previous,
-           platform::UniqueBitmap& spare) {
-    const bool had = GetWindowValue(window, surface.bitmap) != 0;
-    const SIZE grownFrom = had ? previous : SIZE{0, 0};
-    platform::UniqueBitmap next;
-    if (spare && Serves(spare.get(), size))
-        next = std::move(spare);
-    else
-        next.reset(CreateCompatibleBitmap(windowDC, NewLength(size.cx, grownFrom.cx),
-                                          NewLength(size.cy, grownFrom.cy)));
+// Each surface owns one bitmap, kept in its property and selected into its DC, which keeps the
+// bitmap it was made with in the old-bitmap property until the surface is released.
+void Renew(HWND window, const SurfaceProperties& surface, HDC windowDC, SIZE size) {
+    const auto current = ValueOf<HBITMAP>(window, surface.bitmap);
+    if (current && Serves(current, size)) return;
+    const SIZE had = current ? BitmapSize(current) : SIZE{0, 0};
+    const bool outgrown = current && (size.cx > had.cx || size.cy > had.cy);
+    platform::UniqueBitmap next(CreateCompatibleBitmap(windowDC, NewLength(size.cx, had.cx, outgrown),
+                                                       NewLength(size.cy, had.cy, outgrown)));
     if (!next) return;
     const HGDIOBJ displaced = SelectObject(ValueOf<HDC>(window, surface.dc), next.get());
     if (!displaced) return;
-    if (had)
-        spare.reset(static_cast<HBITMAP>(displaced));
-    else
+    Store(window, surface.bitmap, next.release());
+    if (!current) {
         Store(window, surface.oldBitmap, displaced);  // the DC's own first bitmap
-    Store(window, surface.bitmap, next.release());    // the property owns it from here
+        return;
+    }
+    const platform::UniqueBitmap replaced(current);  // selected nowhere now: deleted here
 }
 
 bool CreateDCs(HWND window, HDC windowDC) {
@@ -95,13 +100,11 @@ FrameSurfaces GetFrameSurfaces(HWND window) {
     return FrameSurfaces{ValueOf<HDC>(window, VelkinCacheDC), ValueOf<HDC>(window, VelkinBackDC)};
 }
 
-FrameSurfaces RenewFrameSurfaces(HWND window, HDC windowDC, SIZE size, SIZE previous) {
+FrameSurfaces RenewFrameSurfaces(HWND window, HDC windowDC, SIZE size) {
     if (!GetWindowValue(window, VelkinCacheDC) && !CreateDCs(window, windowDC))
         return FrameSurfaces{};
-    FramePaintCache* kept = PaintCacheOf(window);
-    platform::UniqueBitmap noSpare;
-    Renew(window, kCache, windowDC, size, previous, kept ? kept->spareCache : noSpare);
-    Renew(window, kBack, windowDC, size, previous, kept ? kept->spareBack : noSpare);
+    Renew(window, kCache, windowDC, size);
+    Renew(window, kBack, windowDC, size);
     return GetFrameSurfaces(window);
 }
 

@@ -14,14 +14,14 @@ struct FrameSurfaces {
 // Null DCs before the window's first composition and after its surfaces were released.
 FrameSurfaces GetFrameSurfaces(HWND window);
 
-// Makes the two DCs on first use (from `windowDC`) and gives both another bitmap in the window
-// DC's format for a picture of `size`: exactly that size at first, then the surface's previous
-// bitmap when it is big enough without being much too big, else a new one, longer where the
-// picture grew since `previous`. The bitmap the surface had is kept for the next time.
-FrameSurfaces RenewFrameSurfaces(HWND window, HDC windowDC, SIZE size, SIZE previous);
+// Makes the two DCs on first use (from `windowDC`) and sees that each holds a bitmap in the
+// window DC's format for a picture of `size`: exactly that size at first; later the bitmap it has
+// while that is big enough without being much too big, else a new one, with room to grow where
+// the picture outgrew the old one.
+FrameSurfaces RenewFrameSurfaces(HWND window, HDC windowDC, SIZE size);
 
-// Deletes both DCs and bitmaps, the kept ones too, and zeroes their properties; a destroyed
-// window's surfaces go with it. Safe to call on a window that has none.
+// Deletes both DCs and bitmaps and what the painter kept for the frame, and zeroes their
+// properties; a destroyed window's surfaces go with it. Safe to call on a window that has none.
 void ReleaseFrameSurfaces(HWND window);
 
 }  // namespace skin

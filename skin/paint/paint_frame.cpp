@@ -62,7 +62,7 @@ void PaintFrame(HWND window, int force) {
     SetWindowValue(window, Velkin_nHeight, size.cy);
 
     const WindowDC windowDC(window);
-    const FrameSurfaces surfaces = RenewFrameSurfaces(window, windowDC.get(), size, previous);
+    const FrameSurfaces surfaces = RenewFrameSurfaces(window, windowDC.get(), size);
     if (!surfaces.cache) return;
     DrawingMemo& memo = PaintCacheOf(window)->memo;  // there is one while the engine runs
     {

@@ -6,6 +6,7 @@
 
 #include "skin/paint/drawing_memo.h"
 #include "skin/paint/halo_text.h"
+#include "skin/paint/uniform_columns.h"
 #include "skin/toolkit/image_part.h"
 
 namespace skin {
@@ -31,6 +32,7 @@ SurfacePainter::SurfacePainter(HDC dc, GpGraphics* graphics, DrawingMemo* memo, 
 
 void SurfacePainter::ImagePart(GpImage* image, int x, int y, int width, int height,
                                const SheetRect& source) {
+    if (memo_ && StretchedAsOneColumn(image, x, y, width, height, source)) return;
     auto draw = [&] {
         DrawImagePart(graphics_, image, static_cast<float>(x), static_cast<float>(y),
                       static_cast<float>(width), static_cast<float>(height), source.x, source.y,
@@ -48,6 +50,24 @@ void SurfacePainter::ImagePart(GpImage* image, int x, int y, int width, int heig
     const int room = scaledX || scaledY ? 1 : 0;
     Draw(RECT{x - room, y - room, x + width + room, y + height + room}, x, y, std::move(key),
          draw);
+}
+
+bool SurfacePainter::StretchedAsOneColumn(GpImage* image, int x, int y, int width, int height,
+                                          const SheetRect& source) {
+    if (static_cast<float>(height) != source.height || static_cast<float>(width) <= source.width)
+        return false;
+    const RECT band{std::max(x, 0), std::max(y, 0), std::min<LONG>(x + width, covered_.cx),
+                    std::min<LONG>(y + height, covered_.cy)};
+    if (band.left >= band.right || band.top >= band.bottom) return false;
+    // Equal columns over rows that are each one colour give equal columns, whatever the scale.
+    if (!HasUniformColumns(image, source) || !memo_->RowsAreUniform(dc_, band)) return false;
+    ImagePart(image, band.left, y, 1, height, SheetRect{source.x, source.y, 1, source.height});
+    gdip::GdipFlush(graphics_, Gdiplus::FlushIntentionSync);
+    const int bandHeight = band.bottom - band.top;
+    for (int done = 1; done < band.right - band.left; done *= 2)
+        BitBlt(dc_, band.left + done, band.top, std::min<int>(done, band.right - band.left - done),
+               bandHeight, dc_, band.left, band.top, SRCCOPY);
+    return true;
 }
 
 void SurfacePainter::HaloText(const std::string& text, GpFont* font, int x, int y, int width,

@@ -32,6 +32,12 @@ public:
                   GpStringFormat* format);
 
 private:
+    // A part stretched only in width whose columns are all alike, over rows that are each one
+    // colour, drawn one column wide at its own scale and copied across: what the stretch gives,
+    // without GDI+ sampling every pixel of it (and without the first column that Wine's GDI+
+    // leaves undrawn at some widths). False, having drawn nothing, otherwise.
+    bool StretchedAsOneColumn(GpImage* image, int x, int y, int width, int height,
+                              const SheetRect& source);
     // `reach`: every pixel the step can change; `key`: what it draws, from (x, y).
     void Draw(RECT reach, int x, int y, std::string key, const std::function<void()>& draw);
 

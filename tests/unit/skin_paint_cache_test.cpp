@@ -6,18 +6,25 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "skin/assets/embedded_images.h"
 #include "skin/engine.h"
+#include "skin/paint/drawing_memo.h"
 #include "skin/paint/frame_surfaces.h"
 #include "skin/paint/paint_frame.h"
+#include "skin/paint/sprite_sheet.h"
+#include "skin/paint/surface_painter.h"
+#include "skin/paint/uniform_columns.h"
 #include "skin/state/lifecycle.h"
 #include "skin/state/properties.h"
 #include "skin/state/state.h"
 #include "skin/toolkit/icon_from_ico.h"
+#include "skin/toolkit/image_part.h"
 #include "tests/support/test_frame.h"
 #include "tests/unit/skin_pixels.h"
 #include "tests/unit/skin_resource_counts.h"
@@ -165,6 +172,152 @@ TEST_F(PaintCacheTest, WhatChangedIsDrawnAgainAndTheRestStaysAsItWas) {
                               for (const auto& change : made) change(fresh);
                           }));
     }
+}
+
+// Between the steps of a drag the frame's looks change too; every step must show them, never a
+// piece kept from the step before.
+TEST_F(PaintCacheTest, ChangesMadeDuringADragShowAtItsNextStep) {
+    HWND frame = MainLikeFrame(1200, 700);
+    const struct {
+        const char* what;
+        std::function<void(HWND)> change;
+    } changes[] = {
+        {"theme colour", [](HWND) { SkinObject()->SetThemeColor(RGB(20, 110, 60)); }},
+        {"status text", [](HWND w) { SkinObject()->SetStatusText(w, "拖动中的状态"); }},
+        {"face colour", [](HWND) { SkinObject()->SetFaceColor(RGB(240, 230, 200)); }},
+        {"caption", [](HWND w) { SetWindowTextA(w, "拖动中"); }},
+        {"background image", [](HWND) { SkinObject()->LoadBackgroundFromBytes(SpriteSheetPng()); }},
+        {"another theme colour under the image", [](HWND) { SkinObject()->SetThemeColor(RGB(130, 40, 40)); }},
+    };
+    const struct {
+        const char* edge;
+        int dx, dy;
+    } edges[] = {{"right", 1, 0}, {"bottom", 0, 1}, {"corner", 1, 1}};
+    std::vector<std::function<void(HWND)>> made;
+    int width = 1200, height = 700;
+    for (const auto& c : changes) {
+        c.change(frame);
+        made.push_back(c.change);
+        for (const auto& e : edges) {
+            SCOPED_TRACE(std::string(c.what) + ", then one step by the " + e.edge + " edge");
+            width += e.dx;
+            height += e.dy;
+            Resize(frame, width, height);  // unforced: only the new size composes
+            ExpectSamePicture(PictureOf(frame), FreshPicture(frame, [&](HWND fresh) {
+                                  for (const auto& change : made) change(fresh);
+                              }));
+        }
+    }
+}
+
+// A drag composes at every step; the surfaces must not get new window-sized bitmaps at each one,
+// whichever edge moves. One step out may replace them (with room to grow), the next steps out
+// and back in keep them. The drags follow one another on one frame, each meeting the bitmaps
+// the one before left.
+TEST_F(PaintCacheTest, ADragByAnyEdgeKeepsTheSurfacesBitmaps) {
+    auto bitmapSizes = [](HWND frame) {
+        std::vector<SIZE> sizes;
+        for (const char* name : {VelkinCacheBitmap, VelkinBackBitmap}) {
+            BITMAP bitmap{};
+            GetObject(reinterpret_cast<HBITMAP>(GetWindowValue(frame, name)), sizeof bitmap, &bitmap);
+            sizes.push_back(SIZE{bitmap.bmWidth, bitmap.bmHeight});
+        }
+        return sizes;
+    };
+    auto same = [](const std::vector<SIZE>& a, const std::vector<SIZE>& b) {
+        return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](SIZE x, SIZE y) {
+            return x.cx == y.cx && x.cy == y.cy;
+        });
+    };
+    const struct {
+        const char* edge;
+        int dx, dy;
+    } edges[] = {{"right", 1, 0}, {"bottom", 0, 1}, {"corner", 1, 1}};
+    HWND frame = MainLikeFrame(800, 600);
+    for (const auto& e : edges) {
+        SCOPED_TRACE(std::string("by the ") + e.edge + " edge");
+        Resize(frame, 800 + e.dx, 600 + e.dy);
+        const std::vector<SIZE> kept = bitmapSizes(frame);
+        for (int step = 2; step <= 30; ++step) {
+            Resize(frame, 800 + step * e.dx, 600 + step * e.dy);
+            EXPECT_TRUE(same(bitmapSizes(frame), kept)) << "out, step " << step;
+        }
+        for (int step = 29; step >= 0; --step) {
+            Resize(frame, 800 + step * e.dx, 600 + step * e.dy);
+            EXPECT_TRUE(same(bitmapSizes(frame), kept)) << "back in, step " << step;
+        }
+    }
+}
+
+// The painter draws a stretched part whose columns are all alike as one column copied across.
+// Over any background that must give what GDI+'s own stretch gives.
+TEST_F(PaintCacheTest, APartWithEqualColumnsComesOutAsGdiplusStretchesIt) {
+    GpImage* sheet = Engine()->resources.SpriteSheet.image.get();
+    const SheetRect topEdge{kBorderLeft + kBorderTile, kBorderTop, kBorderTile, kBorderTile};
+    const struct {
+        const char* what;
+        SheetRect part;
+    } parts[] = {{"gloss band", kGlossBand}, {"status band", kStatusBand}, {"top edge", topEdge}};
+    // Plain rows take the one-column way; a background with a dark column every 7 pixels (never
+    // the part's first column) cannot.
+    const struct {
+        const char* what;
+        bool striped;
+    } backgrounds[] = {{"plain", false}, {"striped", true}};
+    const COLORREF banner = RGB(40, 90, 160);
+    DrawingMemo memo;
+    for (const auto& part : parts) {
+        ASSERT_TRUE(HasUniformColumns(sheet, part.part)) << part.what;
+        const int height = static_cast<int>(part.part.height);
+        for (const auto& background : backgrounds)
+            for (int width : {static_cast<int>(part.part.width) + 1, 797, 1921}) {
+                SCOPED_TRACE(std::string(part.what) + " over a " + background.what +
+                             " background, " + std::to_string(width) + " wide");
+                auto canvas = [&] {
+                    auto made = std::make_unique<skintest::PixelCanvas>(width + 4, height, banner);
+                    for (int x = 0; background.striped && x < width + 4; x += 7)
+                        PatBlt(made->dc(), x, 0, 1, height, BLACKNESS);
+                    return made;
+                };
+                const auto painted = canvas(), stretched = canvas();
+                {
+                    const OwnedGraphics graphics = GraphicsFromDC(painted->dc());
+                    SurfacePainter painter(painted->dc(), graphics.get(), &memo,
+                                           SIZE{width + 4, height});
+                    painter.ImagePart(sheet, 2, 0, width, height, part.part);
+                }
+                {
+                    const OwnedGraphics graphics = GraphicsFromDC(stretched->dc());
+                    DrawImagePart(graphics.get(), sheet, 2, 0, static_cast<float>(width),
+                                  static_cast<float>(height), part.part.x, part.part.y,
+                                  part.part.width, part.part.height);
+                }
+                GdiFlush();
+                // Wine's GDI+ leaves the first column of some stretches undrawn (its first
+                // sample falls a hair before the part); the one-column way draws it like the rest.
+                const int first = 2;
+                int differences = 0, firstColumnUnlikeTheNext = 0, firstColumnOtherwise = 0;
+                for (int y = 0; y < height; ++y)
+                    for (int x = 0; x < width + 4; ++x) {
+                        const COLORREF ours = painted->At(x, y), gdiplus = stretched->At(x, y);
+                        if (x != first) {
+                            differences += ours != gdiplus;
+                            continue;
+                        }
+                        firstColumnUnlikeTheNext += ours != painted->At(first + 1, y);
+                        firstColumnOtherwise += gdiplus != ours && gdiplus != banner;  // undrawn
+                    }
+                EXPECT_EQ(differences, 0);
+                if (!background.striped) {
+                    EXPECT_EQ(firstColumnUnlikeTheNext, 0);
+                }
+                EXPECT_EQ(firstColumnOtherwise, 0);
+            }
+        memo.ForgetUnused();
+    }
+    // A caption button's cell has columns of its own: never drawn as one.
+    EXPECT_FALSE(HasUniformColumns(sheet, SheetRect{CaptionColumnOf(CloseButton).x,
+                                                    kCaptionNormalRow, 40, kCaptionCellHeight}));
 }
 
 TEST_F(PaintCacheTest, NothingKeptOutlivesTheWindowOrTheEngine) {
