@@ -13,6 +13,7 @@
 
 #include "platform/download/download.h"
 #include "platform/files.h"
+#include "platform/text.h"
 
 namespace {
 
@@ -38,10 +39,10 @@ int main(int argc, char** argv) {
     }
     platform::DownloadTask task;
     task.url = argv[1];
-    task.savePath = argv[2];
+    task.savePath = platform::WideFromAnsi(argv[2]);
     task.connections = std::atoi(argv[3]);
     task.onEvent = OnEvent;
-    DeleteFileA(task.savePath.c_str());
+    DeleteFileW(task.savePath.c_str());
     platform::DownloadHandle handle = 0;
     auto began = std::chrono::steady_clock::now();
     if (!platform::AddDownloadTask(handle, task)) return 1;

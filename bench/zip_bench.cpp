@@ -6,6 +6,7 @@
 
 #include <cstdio>
 
+#include "platform/text.h"
 #include "platform/zip/zip.h"
 
 int main(int argc, char** argv) {
@@ -18,7 +19,7 @@ int main(int argc, char** argv) {
     LARGE_INTEGER frequency, start, end;
     QueryPerformanceFrequency(&frequency);
     QueryPerformanceCounter(&start);
-    int result = platform::ExtractArchive(argv[1], argv[2]);
+    int result = platform::ExtractArchive(platform::WideFromAnsi(argv[1]), platform::WideFromAnsi(argv[2]));
     QueryPerformanceCounter(&end);
     GetProcessMemoryInfo(GetCurrentProcess(), &after, sizeof after);
     double seconds = static_cast<double>(end.QuadPart - start.QuadPart) / static_cast<double>(frequency.QuadPart);

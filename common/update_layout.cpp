@@ -1,6 +1,5 @@
 #include "common/update_layout.h"
 
-#include "platform/file_moves.h"
 #include "platform/folder_tree.h"
 
 namespace common {
@@ -19,7 +18,5 @@ bool UpdateLayout::IsReservedName(const std::wstring& name) {
         if (platform::SameName(name, reserved)) return true;
     return false;
 }
-
-std::wstring RunningProgramFolder() { return platform::ParentFolder(platform::RunningProgramPath()); }
 
 }  // namespace common

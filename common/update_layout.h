@@ -22,7 +22,4 @@ struct UpdateLayout {
     std::wstring journal;  // "update.journal"
 };
 
-// The program folder of the running program, in UTF-16.
-std::wstring RunningProgramFolder();
-
 }  // namespace common

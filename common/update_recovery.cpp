@@ -6,7 +6,7 @@
 
 #include "common/update_swap.h"
 #include "platform/process.h"
-#include "platform/text.h"
+#include "platform/files.h"
 
 namespace common {
 
@@ -41,11 +41,11 @@ void FinishUpdateOnceReleased(const std::wstring& programFolder, unsigned waitMs
 bool SettleUpdateAtStart(const wchar_t* ownProgramFile) {
     // Long enough for the updater to see the new program's window and end.
     constexpr unsigned kUpdaterEndMs = 120000;
-    const std::wstring folder = RunningProgramFolder();
+    const std::wstring folder = platform::ProgramFolder();
     switch (RecoverInterruptedUpdate(folder)) {
     case Recovery::UnderWay: FinishUpdateOnceReleased(folder, kUpdaterEndMs); return false;
     case Recovery::UndoneElsewhere:
-        return platform::RunProgram(platform::QuotedPath(platform::AnsiFromWide(folder + L"\\" + ownProgramFile)));
+        return platform::RunProgram(platform::QuotedPath(folder + L"\\" + ownProgramFile));
     default: return false;
     }
 }

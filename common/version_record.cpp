@@ -12,15 +12,15 @@ const char kKey[] = "版本号";
 
 const char kDefaultVersion[] = LUMORA_VERSION;
 
-std::string VersionRecordPathIn(const std::string& folder) { return folder + "\\config.ini"; }
+std::wstring VersionRecordPathIn(const std::wstring& folder) { return folder + L"\\config.ini"; }
 
-std::string VersionRecordPath() { return VersionRecordPathIn(platform::ProgramFolder()); }
+std::wstring VersionRecordPath() { return VersionRecordPathIn(platform::ProgramFolder()); }
 
-std::string ReadVersionRecord(const std::string& iniPath) {
+std::string ReadVersionRecord(const std::wstring& iniPath) {
     return platform::IniRead(iniPath, kSection, kKey, kDefaultVersion);
 }
 
-bool WriteVersionRecord(const std::string& text, const std::string& iniPath) {
+bool WriteVersionRecord(const std::string& text, const std::wstring& iniPath) {
     return platform::IniWrite(iniPath, kSection, kKey, text);
 }
 

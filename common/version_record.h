@@ -6,9 +6,9 @@ namespace common {
 
 extern const char kDefaultVersion[];  // LUMORA_VERSION: an installation without a record
 
-std::string VersionRecordPath();  // "config.ini" in the program folder
-std::string VersionRecordPathIn(const std::string& folder);  // "config.ini" in another folder
-std::string ReadVersionRecord(const std::string& iniPath = VersionRecordPath());
-bool WriteVersionRecord(const std::string& text, const std::string& iniPath = VersionRecordPath());
+std::wstring VersionRecordPath();  // "config.ini" in the program folder
+std::wstring VersionRecordPathIn(const std::wstring& folder);  // "config.ini" in another folder
+std::string ReadVersionRecord(const std::wstring& iniPath = VersionRecordPath());
+bool WriteVersionRecord(const std::string& text, const std::wstring& iniPath = VersionRecordPath());
 
 }  // namespace common

@@ -8,11 +8,12 @@
 #include "platform/controls/message_box.h"
 #include "platform/files.h"
 #include "platform/process.h"
+#include "platform/text.h"
 
 namespace lumora {
 namespace {
 
-const char kBrowserPath[] = "C:\\Program Files\\Internet Explorer\\IEXPLORE.EXE";
+const wchar_t kBrowserPath[] = L"C:\\Program Files\\Internet Explorer\\IEXPLORE.EXE";
 
 void VisitHomePage() { OpenExternalPage(PortalHost()); }
 void OpenDownloadPage() { OpenExternalPage(LUMORA_DOWNLOAD_PAGE); }
@@ -53,11 +54,11 @@ const platform::MenuItem kFileMenu[] = {
 };
 const size_t kFileMenuCount = sizeof kFileMenu / sizeof kFileMenu[0];
 
-void StartUpdater() { platform::RunProgram(platform::QuotedPath(platform::ProgramFolder() + "\\Pirvex.exe")); }
+void StartUpdater() { platform::RunProgram(platform::QuotedPath(platform::ProgramFolder() + L"\\Pirvex.exe")); }
 
 void OpenExternalPage(const std::string& address) {
     // Quoted: unquoted, a path with spaces could start "C:\Program.exe" instead.
-    platform::RunProgram(platform::QuotedPath(kBrowserPath) + " " + address);
+    platform::RunProgram(platform::QuotedPath(kBrowserPath) + L" " + platform::WideFromAnsi(address));
 }
 
 void ShowFileMenu() {

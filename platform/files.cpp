@@ -5,17 +5,12 @@
 #include "file_moves.h"
 #include "folder_tree.h"
 #include "handles.h"
-#include "text.h"
 
 namespace platform {
 
-bool FileExists(const std::string& path) {
-    return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+bool FileExists(const std::wstring& path) {
+    return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
 }
-
-bool DeleteFileAt(const std::string& path) { return DeleteFileA(path.c_str()) != FALSE; }
-
-int64_t FileSize(const std::string& path) { return FileSize(WideFromAnsi(path)); }
 
 int64_t FileSize(const std::wstring& path) {
     WIN32_FILE_ATTRIBUTE_DATA data;
@@ -24,21 +19,29 @@ int64_t FileSize(const std::wstring& path) {
     return (static_cast<int64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
 }
 
-std::string ProgramFolder() {
-    // Cut in UTF-16: a code page 936 trail byte may equal '\\'.
-    return AnsiFromWide(ParentFolder(RunningProgramPath()));
+std::wstring ProgramFolder() { return ParentFolder(RunningProgramPath()); }
+
+bool ReadWholeFile(const std::wstring& path, std::string& bytes) {
+    bytes.clear();
+    UniqueHandle file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                  OPEN_EXISTING, 0, nullptr));
+    if (!file) return false;
+    char buffer[65536];
+    for (;;) {
+        DWORD got = 0;
+        if (!ReadFile(file.get(), buffer, sizeof buffer, &got, nullptr)) {
+            bytes.clear();
+            return false;
+        }
+        if (got == 0) return true;
+        bytes.append(buffer, got);
+    }
 }
 
-std::string ReadWholeFile(const std::string& path) {
-    UniqueHandle file(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                  nullptr, OPEN_EXISTING, 0, nullptr));
-    if (!file) return {};
-    std::string data;
-    char buffer[65536];
-    DWORD got = 0;
-    while (ReadFile(file.get(), buffer, sizeof buffer, &got, nullptr) && got > 0)
-        data.append(buffer, got);
-    return data;
+std::string ReadWholeFile(const std::wstring& path) {
+    std::string bytes;
+    ReadWholeFile(path, bytes);
+    return bytes;
 }
 
 int64_t FreeSpaceAt(const std::wstring& path) {

@@ -9,10 +9,11 @@
 #include "platform/controls/label.h"
 #include "platform/controls/picture_box.h"
 #include "platform/controls/progress_bar.h"
+#include "platform/text.h"
 
 namespace platform {
 
-const char kFormClass[] = "LumoraForm";
+const wchar_t kFormClass[] = L"LumoraForm";
 
 namespace {
 
@@ -48,18 +49,18 @@ HICON ProgramIcon(int metricX, int metricY) {
 }
 
 void RegisterFormClass() {
-    WNDCLASSEXA wc{};
+    WNDCLASSEXW wc{};
     wc.cbSize = sizeof wc;
-    if (GetClassInfoExA(GetModuleHandleA(nullptr), kFormClass, &wc)) return;
+    if (GetClassInfoExW(GetModuleHandleW(nullptr), kFormClass, &wc)) return;
     wc.style = CS_DBLCLKS;
-    wc.lpfnWndProc = DefWindowProcA;  // replaced per window once its Form is attached
-    wc.hInstance = GetModuleHandleA(nullptr);
+    wc.lpfnWndProc = DefWindowProcW;  // replaced per window once its Form is attached
+    wc.hInstance = GetModuleHandleW(nullptr);
     wc.hIcon = ProgramIcon(SM_CXICON, SM_CYICON);
     wc.hIconSm = ProgramIcon(SM_CXSMICON, SM_CYSMICON);
     wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
     wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
     wc.lpszClassName = kFormClass;
-    RegisterClassExA(&wc);
+    RegisterClassExW(&wc);
 }
 
 }  // namespace
@@ -70,9 +71,9 @@ Form::~Form() = default;
 
 Form* Form::Load(const FormDescription& description) {
     RegisterFormClass();
-    HWND hwnd = CreateWindowExA(0, kFormClass, description.caption, WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, description.x,
-                                description.y, description.width, description.height, nullptr, nullptr, GetModuleHandleA(nullptr),
-                                nullptr);
+    HWND hwnd = CreateWindowExW(0, kFormClass, WideFromAnsi(description.caption).c_str(),
+                                WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, description.x, description.y, description.width,
+                                description.height, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
     if (!hwnd) return nullptr;
     Form* form = new Form(description);  // deleted at WM_NCDESTROY of its window
     form->hwnd_ = hwnd;
@@ -83,8 +84,8 @@ Form* Form::Load(const FormDescription& description) {
         if (auto control = CreateControl(hwnd, description.controls[i])) form->controls_.push_back(std::move(control));
     form->tray_.Attach(hwnd);
     if (description.menu) form->menu_.Build(hwnd, description.menu, description.menuCount);
-    SetWindowLongPtrA(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(form));
-    SetWindowLongPtrA(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Form::WindowProc));
+    SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(form));
+    SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Form::WindowProc));
 
     if (description.onSizeChanged) description.onSizeChanged();  // the first size the window has
     if (description.onCreated) description.onCreated();
@@ -118,12 +119,12 @@ void Form::Destroy() { DestroyWindow(hwnd_); }
 
 void Form::Post(std::function<void()> work) {
     auto* job = new std::function<void()>(std::move(work));
-    if (!PostMessageA(hwnd_, kRunPostedWork, 0, reinterpret_cast<LPARAM>(job))) delete job;
+    if (!PostMessageW(hwnd_, kRunPostedWork, 0, reinterpret_cast<LPARAM>(job))) delete job;
 }
 
 LRESULT CALLBACK Form::WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-    auto* form = reinterpret_cast<Form*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
-    if (!form) return DefWindowProcA(hwnd, msg, wParam, lParam);
+    auto* form = reinterpret_cast<Form*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+    if (!form) return DefWindowProcW(hwnd, msg, wParam, lParam);
     return form->Handle(msg, wParam, lParam);
 }
 
@@ -159,16 +160,16 @@ LRESULT Form::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
         HWND hwnd = hwnd_;
         // Work posted but not yet run dies with the window.
         MSG pending;
-        while (PeekMessageA(&pending, hwnd, kRunPostedWork, kRunPostedWork, PM_REMOVE))
+        while (PeekMessageW(&pending, hwnd, kRunPostedWork, kRunPostedWork, PM_REMOVE))
             delete reinterpret_cast<std::function<void()>*>(pending.lParam);
-        SetWindowLongPtrA(hwnd, GWLP_USERDATA, 0);
+        SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
         if (description_.instance && *description_.instance == this) *description_.instance = nullptr;
         delete this;
         if (--g_liveForms == 0) PostQuitMessage(0);
-        return DefWindowProcA(hwnd, msg, wParam, lParam);
+        return DefWindowProcW(hwnd, msg, wParam, lParam);
     }
     }
-    return DefWindowProcA(hwnd_, msg, wParam, lParam);
+    return DefWindowProcW(hwnd_, msg, wParam, lParam);
 }
 
 void InitializeRuntime() {
@@ -185,9 +186,9 @@ int RunMessageLoop() {
     MSG msg;
     int exitCode = 0;
     if (g_liveForms > 0) {
-        while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
+        while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
             TranslateMessage(&msg);
-            DispatchMessageA(&msg);
+            DispatchMessageW(&msg);
         }
         exitCode = static_cast<int>(msg.wParam);
     }
@@ -199,13 +200,13 @@ int RunMessageLoop() {
 
 void ProcessPendingMessages() {
     MSG msg;
-    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
         if (msg.message == WM_QUIT) {  // leave it for the message loop
             PostQuitMessage(static_cast<int>(msg.wParam));
             return;
         }
         TranslateMessage(&msg);
-        DispatchMessageA(&msg);
+        DispatchMessageW(&msg);
     }
 }
 

@@ -18,6 +18,7 @@ class Form;
 
 enum class ControlKind { Label, ProgressBar, PictureBox, BrowserBox };
 
+// Texts are code page 936, as the programs write them; they reach Windows in UTF-16.
 struct ControlDescription {
     ControlKind kind;
     const char* name;
@@ -45,7 +46,7 @@ struct FormDescription {
 };
 
 // The window class of every form: how another program tells a form's window from a message box.
-extern const char kFormClass[];
+extern const wchar_t kFormClass[];
 // The program's icon resource, which the form class shows in the taskbar and Alt+Tab.
 inline constexpr int kProgramIconId = 128;
 

@@ -3,6 +3,7 @@
 #include <wininet.h>
 
 #include "platform/http_fields.h"
+#include "platform/text.h"
 
 namespace platform {
 namespace {
@@ -20,8 +21,8 @@ std::string UrlOf(const Address& a) {
 HttpAnswer SendOnce(HINTERNET session, const Address& address, const std::string& headers,
                     const Timeouts& timeouts) {
     HttpAnswer answer;
-    answer.connection.reset(InternetConnectA(session, address.host.c_str(), address.port, nullptr, nullptr,
-                                             INTERNET_SERVICE_HTTP, 0, 0));
+    answer.connection.reset(InternetConnectW(session, WideFromAnsi(address.host).c_str(), address.port, nullptr,
+                                             nullptr, INTERNET_SERVICE_HTTP, 0, 0));
     if (!answer.connection) {
         answer.error = GetLastError();
         return answer;
@@ -32,8 +33,8 @@ HttpAnswer SendOnce(HINTERNET session, const Address& address, const std::string
                   INTERNET_FLAG_NO_UI | INTERNET_FLAG_NO_COOKIES | INTERNET_FLAG_NO_AUTH |
                   INTERNET_FLAG_NO_AUTO_REDIRECT;
     if (address.secure) flags |= INTERNET_FLAG_SECURE;
-    answer.request.reset(HttpOpenRequestA(answer.connection.get(), "GET", address.object.c_str(), nullptr,
-                                          nullptr, nullptr, flags, 0));
+    answer.request.reset(HttpOpenRequestW(answer.connection.get(), L"GET", WideFromAnsi(address.object).c_str(),
+                                          nullptr, nullptr, nullptr, flags, 0));
     if (!answer.request) {
         answer.error = GetLastError();
         return answer;

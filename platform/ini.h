@@ -1,12 +1,21 @@
-// Private-profile (INI) access with code page 936 section, key and value texts.
+// INI files as the programs' earlier versions wrote them through the profile functions: section,
+// key and value in code page 936 bytes. Read and written here byte for byte, because the profile
+// functions take such a file in the system's code page, which differs with the display language.
 #pragma once
 #include <string>
 
 namespace platform {
 
-std::string IniRead(const std::string& file, const std::string& section, const std::string& key,
+// The value of `key` in `section`, or `defaultValue` when the file, section or key is missing.
+// Names compare as the profile functions compare them (letter case ignored); the value loses the
+// blanks around it and one pair of quotes around it, as they also do.
+std::string IniRead(const std::wstring& file, const std::string& section, const std::string& key,
                     const std::string& defaultValue);
-bool IniWrite(const std::string& file, const std::string& section, const std::string& key,
+// Sets `key` in `section` to `value`, making the file, section or key as needed and leaving every
+// other byte of the file as it was; the file is replaced whole, never left half written. False,
+// with the file untouched, when it exists but cannot be read, or when a name or the value holds a
+// line end, which would make another entry of it.
+bool IniWrite(const std::wstring& file, const std::string& section, const std::string& key,
               const std::string& value);
 
 }  // namespace platform

@@ -5,7 +5,6 @@
 
 #include "folder_tree.h"
 #include "handles.h"
-#include "text.h"
 
 namespace platform {
 namespace {
@@ -24,13 +23,13 @@ std::wstring ImagePathOf(HANDLE process) {
 }
 
 
-bool Start(const std::string& commandLine, int showCommand, PROCESS_INFORMATION& pi) {
-    STARTUPINFOA si{};
+bool Start(const std::wstring& commandLine, int showCommand, PROCESS_INFORMATION& pi) {
+    STARTUPINFOW si{};
     si.cb = sizeof si;
     si.dwFlags = STARTF_USESHOWWINDOW;
     si.wShowWindow = static_cast<WORD>(showCommand);
-    std::string buffer = commandLine;  // CreateProcessA may write into its command line
-    if (!CreateProcessA(nullptr, buffer.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi))
+    std::wstring buffer = commandLine;  // CreateProcessW may write into its command line
+    if (!CreateProcessW(nullptr, buffer.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi))
         return false;
     CloseHandle(pi.hThread);
     return true;
@@ -38,7 +37,7 @@ bool Start(const std::string& commandLine, int showCommand, PROCESS_INFORMATION&
 
 struct WindowSearch {
     DWORD processId;
-    const char* windowClass;
+    const wchar_t* windowClass;
     bool found = false;
 };
 
@@ -46,23 +45,23 @@ BOOL CALLBACK NoteWindowOf(HWND window, LPARAM searchAddress) {
     auto* search = reinterpret_cast<WindowSearch*>(searchAddress);
     DWORD owner = 0;
     GetWindowThreadProcessId(window, &owner);
-    char windowClass[64] = {};
+    wchar_t windowClass[64] = {};
     if (owner == search->processId && IsWindowVisible(window) &&
-        GetClassNameA(window, windowClass, sizeof windowClass) && lstrcmpA(windowClass, search->windowClass) == 0)
+        GetClassNameW(window, windowClass, 64) && lstrcmpW(windowClass, search->windowClass) == 0)
         search->found = true;
     return !search->found;
 }
 
 }  // namespace
 
-bool RunProgram(const std::string& commandLine, int showCommand) {
+bool RunProgram(const std::wstring& commandLine, int showCommand) {
     PROCESS_INFORMATION pi{};
     if (!Start(commandLine, showCommand, pi)) return false;
     CloseHandle(pi.hProcess);
     return true;
 }
 
-bool StartProgram(const std::string& commandLine, StartedProgram& started) {
+bool StartProgram(const std::wstring& commandLine, StartedProgram& started) {
     PROCESS_INFORMATION pi{};
     if (!Start(commandLine, SW_SHOWNORMAL, pi)) return false;
     started.process.reset(pi.hProcess);
@@ -70,7 +69,7 @@ bool StartProgram(const std::string& commandLine, StartedProgram& started) {
     return true;
 }
 
-WindowWait WaitForWindow(const StartedProgram& program, const char* windowClass, DWORD timeoutMs,
+WindowWait WaitForWindow(const StartedProgram& program, const wchar_t* windowClass, DWORD timeoutMs,
                          const std::atomic<bool>* stop) {
     constexpr DWORD kLookEveryMs = 100;
     for (DWORD began = GetTickCount();;) {
@@ -89,11 +88,9 @@ void EndProgram(const StartedProgram& program) {
     WaitForSingleObject(program.process.get(), 5000);
 }
 
-std::string QuotedPath(const std::string& path) { return "\"" + path + "\""; }
+std::wstring QuotedPath(const std::wstring& path) { return L"\"" + path + L"\""; }
 
-int TerminateProcessesByImagePath(const std::string& imagePath) {
-    // Compared in UTF-16 so that letter case is ignored correctly next to Chinese characters.
-    std::wstring wanted = WideFromAnsi(imagePath);
+int TerminateProcessesByImagePath(const std::wstring& wanted) {
     size_t slash = wanted.find_last_of(L"\\/");
     std::wstring wantedName = slash == std::wstring::npos ? wanted : wanted.substr(slash + 1);
     UniqueHandle snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));

@@ -1,4 +1,4 @@
-// Starting and ending processes.
+// Starting and ending processes, by UTF-16 command line and path.
 #pragma once
 #include <windows.h>
 
@@ -10,13 +10,13 @@
 namespace platform {
 
 // Starts a command line without waiting; false when it could not be started.
-bool RunProgram(const std::string& commandLine, int showCommand = 1 /* SW_SHOWNORMAL */);
+bool RunProgram(const std::wstring& commandLine, int showCommand = 1 /* SW_SHOWNORMAL */);
 // Quotes a path for a command line, so folders with spaces start the right file.
-std::string QuotedPath(const std::string& path);
+std::wstring QuotedPath(const std::wstring& path);
 // Ends, with exit code 0, every running process started from the program file `imagePath`
 // (full paths compared, letter case ignored); a program of the same name elsewhere is left
 // alone. Returns how many were ended.
-int TerminateProcessesByImagePath(const std::string& imagePath);
+int TerminateProcessesByImagePath(const std::wstring& imagePath);
 
 // A program started and followed until it has shown a window.
 struct StartedProgram {
@@ -24,12 +24,12 @@ struct StartedProgram {
     DWORD id = 0;
 };
 // Starts a command line without waiting; false when it could not be started.
-bool StartProgram(const std::string& commandLine, StartedProgram& started);
+bool StartProgram(const std::wstring& commandLine, StartedProgram& started);
 
 enum class WindowWait { Shown, Ended, TimedOut, Stopped };
 // Waits until `program` shows a visible top-level window of `windowClass`, ends, `timeoutMs`
 // pass, or `stop` (when given) turns true.
-WindowWait WaitForWindow(const StartedProgram& program, const char* windowClass, DWORD timeoutMs,
+WindowWait WaitForWindow(const StartedProgram& program, const wchar_t* windowClass, DWORD timeoutMs,
                          const std::atomic<bool>* stop = nullptr);
 // Ends a started program that still runs, and waits a while for its files to be free.
 void EndProgram(const StartedProgram& program);

@@ -10,8 +10,8 @@
 namespace pirvex {
 namespace {
 
-std::string MainProgramPath(const std::wstring& programFolder) {
-    return platform::AnsiFromWide(programFolder + L"\\" + common::kMainProgramFile);
+std::wstring MainProgramPath(const std::wstring& programFolder) {
+    return programFolder + L"\\" + common::kMainProgramFile;
 }
 
 // Running main programs hold their files: the one of the program folder, and one that an

@@ -39,7 +39,7 @@ bool SignedByPublisher(const platform::LockedFile& file, const std::string& publ
 std::string InstalledVersion(const std::wstring& programFolder) {
     std::string version;
     if (platform::ReadProductVersion(programFolder + L"\\" + common::kMainProgramFile, version)) return version;
-    return common::ReadVersionRecord(common::VersionRecordPathIn(platform::AnsiFromWide(programFolder)));
+    return common::ReadVersionRecord(common::VersionRecordPathIn(programFolder));
 }
 
 bool CheckedPackage::CheckImage(const std::wstring& path, const std::string& publisher, bool& isImage) {

@@ -11,7 +11,7 @@ namespace pirvex {
 
 struct UpdaterState {
     common::Manifest manifest;                // manifestText and manifestFields
-    std::string packagePath;                  // where the update package is saved
+    std::wstring packagePath;                 // where the update package is saved
     platform::DownloadTask task;              // the component's defaults until the task is set up
     platform::DownloadHandle taskHandle = 0;  // 0 until a task is added
     bool downloadFailed = false;              // code 18 came: nothing of the file is used

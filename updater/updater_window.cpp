@@ -13,7 +13,6 @@
 #include "platform/files.h"
 #include "platform/folder_tree.h"
 #include "platform/process.h"
-#include "platform/text.h"
 #include "platform/zip/zip.h"
 #include "updater/download_progress.h"
 #include "updater/installation.h"
@@ -28,7 +27,7 @@ using platform::ControlKind;
 using platform::Label;
 using platform::ProgressBar;
 
-const char kPackageName[] = "Lumora影视升级程序.exe";
+const wchar_t kPackageName[] = L"Lumora影视升级程序.exe";
 constexpr int kDownloadConnections = 5;
 // How long the program's end waits for a handler at work: a stop reaches an extraction within a
 // block and a swap within a file, so only a stuck disk or network keeps one longer.
@@ -67,7 +66,7 @@ const platform::FormDescription kUpdaterForm = {
     &g_updaterWindow,
 };
 
-common::UpdateLayout Layout() { return common::UpdateLayout(common::RunningProgramFolder()); }
+common::UpdateLayout Layout() { return common::UpdateLayout(platform::ProgramFolder()); }
 
 void CloseUpdaterWindow() {
     g_gate.Cut();
@@ -142,7 +141,7 @@ void OnDownloadEnded() {
     limits.largestOutput = PIRVEX_MAX_UNPACKED_BYTES;
     limits.keepFree = kFreeSpaceReserve;
     int result = platform::ExtractArchive(
-        State().packagePath, platform::AnsiFromWide(layout.staging),
+        State().packagePath, layout.staging,
         [](int percent) { g_gate.Post([percent] { OnExtractProgress(percent); }); }, nullptr,
         &g_gate.cut(),  // a closed window stops the extraction, so the program can end
         limits);
@@ -155,8 +154,7 @@ void OnDownloadEnded() {
     PackageCheck check = package->Check(layout.staging, layout.folder, version, PIRVEX_PUBLISHER);
     std::string refusal = RefusalMessage(check);
     // The version record moves in with the files it describes.
-    if (refusal.empty() && !common::WriteVersionRecord(version, common::VersionRecordPathIn(
-                                                                     platform::AnsiFromWide(layout.staging))))
+    if (refusal.empty() && !common::WriteVersionRecord(version, common::VersionRecordPathIn(layout.staging)))
         refusal = "版本号未能写入config.ini，更新已停止。";
     if (!refusal.empty()) {
         package->Release();
@@ -176,7 +174,7 @@ void OnUpdaterCreated() {
     // Only our own main programs: one of that name in another folder is none of ours.
     const common::UpdateLayout layout = Layout();
     for (const std::wstring& folder : {layout.folder, layout.staging})
-        platform::TerminateProcessesByImagePath(platform::AnsiFromWide(folder + L"\\" + common::kMainProgramFile));
+        platform::TerminateProcessesByImagePath(folder + L"\\" + common::kMainProgramFile);
     common::FetchManifest(LUMORA_PORTAL_URL, state.manifest);
     // The package address is field 3: a manifest too short to name it, or naming it with control
     // characters, counts as none.
@@ -189,7 +187,7 @@ void OnUpdaterCreated() {
         g_updaterWindow->Post(ReportOlderVersion);
         return;
     }
-    state.packagePath = platform::ProgramFolder() + "\\" + kPackageName;
+    state.packagePath = layout.In(kPackageName);
     state.task.kind = platform::kDownloadKind;
     state.task.url = packageAddress;
     state.task.connections = kDownloadConnections;

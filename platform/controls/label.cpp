@@ -2,18 +2,22 @@
 
 #include <vector>
 
+#include "platform/text.h"
+
 namespace platform {
 
 Label::Label(HWND parent, const char* name, int x, int y, int w, int h, const char* text)
-    : Control(name, CreateWindowExA(0, "STATIC", text ? text : "", WS_CHILD | WS_VISIBLE | SS_LEFT,
-                                    x, y, w, h, parent, nullptr, GetModuleHandleA(nullptr), nullptr)) {
-    SendMessageA(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)), FALSE);
+    : Control(name, CreateWindowExW(0, L"STATIC", WideFromAnsi(text ? text : "").c_str(), WS_CHILD | WS_VISIBLE | SS_LEFT,
+                                    x, y, w, h, parent, nullptr, GetModuleHandleW(nullptr), nullptr)) {
+    SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)), FALSE);
 }
 
+void Label::SetText(const std::string& text) { SetWindowTextW(hwnd_, WideFromAnsi(text).c_str()); }
+
 std::string Label::Text() const {
-    std::vector<char> buffer(static_cast<size_t>(GetWindowTextLengthA(hwnd_)) + 1);
-    int n = GetWindowTextA(hwnd_, buffer.data(), static_cast<int>(buffer.size()));
-    return std::string(buffer.data(), static_cast<size_t>(n));
+    std::vector<wchar_t> buffer(static_cast<size_t>(GetWindowTextLengthW(hwnd_)) + 1);
+    int n = GetWindowTextW(hwnd_, buffer.data(), static_cast<int>(buffer.size()));
+    return AnsiFromWide(std::wstring_view(buffer.data(), n > 0 ? static_cast<size_t>(n) : 0));
 }
 
 }  // namespace platform

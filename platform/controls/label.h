@@ -7,7 +7,8 @@ namespace platform {
 class Label : public Control {
 public:
     Label(HWND parent, const char* name, int x, int y, int w, int h, const char* text);
-    void SetText(const std::string& text) { SetWindowTextA(hwnd_, text.c_str()); }
+    // Code page 936 text, shown through the UTF-16 calls.
+    void SetText(const std::string& text);
     std::string Text() const;
 };
 

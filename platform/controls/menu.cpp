@@ -1,5 +1,7 @@
 #include "platform/controls/menu.h"
 
+#include "platform/text.h"
+
 namespace platform {
 
 void WindowMenu::Build(HWND owner, const MenuItem* items, size_t count) {
@@ -18,12 +20,12 @@ void WindowMenu::Build(HWND owner, const MenuItem* items, size_t count) {
         parents.resize(item.level);
         if (hasChildren) {
             HMENU sub = CreatePopupMenu();  // owned by its parent from here on
-            AppendMenuA(parent, MF_STRING | MF_POPUP, reinterpret_cast<UINT_PTR>(sub), item.text);
+            AppendMenuW(parent, MF_STRING | MF_POPUP, reinterpret_cast<UINT_PTR>(sub), WideFromAnsi(item.text).c_str());
             parents.push_back(sub);
         } else {
             UINT id = kFirstCommandId + static_cast<UINT>(commands_.size());
             commands_.push_back(item.onSelected);
-            AppendMenuA(parent, MF_STRING, id, item.text);
+            AppendMenuW(parent, MF_STRING, id, WideFromAnsi(item.text).c_str());
         }
     }
     RebuildBar();
@@ -42,7 +44,8 @@ void WindowMenu::RebuildBar() {
     bar_.reset(CreateMenu());
     for (const Top& top : tops_)
         if (top.visible)
-            AppendMenuA(bar_.get(), MF_STRING | MF_POPUP, reinterpret_cast<UINT_PTR>(top.tree.get()), top.text);
+            AppendMenuW(bar_.get(), MF_STRING | MF_POPUP, reinterpret_cast<UINT_PTR>(top.tree.get()),
+                        WideFromAnsi(top.text).c_str());
     SetMenu(owner_, bar_.get());
     DrawMenuBar(owner_);
 }
@@ -75,7 +78,7 @@ void WindowMenu::Popup(size_t topIndex, int screenX, int screenY) {
     SetForegroundWindow(owner_);
     TrackPopupMenu(tops_[topIndex].tree.get(), TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RIGHTBUTTON, screenX,
                    screenY, 0, owner_, nullptr);
-    PostMessageA(owner_, WM_NULL, 0, 0);
+    PostMessageW(owner_, WM_NULL, 0, 0);
 }
 
 bool WindowMenu::RunCommand(UINT id) const {

@@ -2,7 +2,9 @@
 
 #include <shellapi.h>
 
-#include <cstring>
+#include <cwchar>
+
+#include "platform/text.h"
 
 namespace platform {
 
@@ -23,15 +25,16 @@ HICON IconFromIcoFile(const unsigned char* bytes, size_t size) {
 namespace {
 
 bool Notify(DWORD action, HWND owner, HICON picture, const std::string& tip) {
-    NOTIFYICONDATAA data{};
+    NOTIFYICONDATAW data{};
     data.cbSize = sizeof data;
     data.hWnd = owner;
     data.uID = 1;
     data.uFlags = NIF_ICON | NIF_TIP | NIF_MESSAGE;
     data.uCallbackMessage = TrayIcon::kCallbackMessage;
     data.hIcon = picture;
-    strncpy(data.szTip, tip.c_str(), sizeof data.szTip - 1);
-    return Shell_NotifyIconA(action, &data) != FALSE;
+    const std::wstring wideTip = WideFromAnsi(tip);
+    wcsncpy(data.szTip, wideTip.c_str(), sizeof data.szTip / sizeof data.szTip[0] - 1);
+    return Shell_NotifyIconW(action, &data) != FALSE;
 }
 
 }  // namespace
@@ -56,11 +59,11 @@ UINT TrayIcon::TaskbarCreatedMessage() {
 
 void TrayIcon::Remove() {
     if (!shown_) return;
-    NOTIFYICONDATAA data{};
+    NOTIFYICONDATAW data{};
     data.cbSize = sizeof data;
     data.hWnd = owner_;
     data.uID = 1;
-    Shell_NotifyIconA(NIM_DELETE, &data);
+    Shell_NotifyIconW(NIM_DELETE, &data);
     shown_ = false;
     icon_.reset();
     tip_.clear();

@@ -37,11 +37,10 @@ std::shared_ptr<Job> Find(DownloadHandle handle) {
 
 bool CanResumeDownload(const DownloadTask& task) {
     download::ResumeRecord record;
-    return task.resumable && download::ReadResumeRecord(WideFromAnsi(task.savePath), task.url, record);
+    return task.resumable && download::ReadResumeRecord(task.savePath, task.url, record);
 }
 
-bool RemoveDownload(const std::string& savePath) {
-    const std::wstring path = WideFromAnsi(savePath);
+bool RemoveDownload(const std::wstring& path) {
     return RemoveFileAt(path) && RemoveFileAt(download::ResumeRecordPath(path)) &&
            RemoveFileAt(download::ResumeRecordPath(path) + L".new");
 }

@@ -38,7 +38,7 @@ constexpr int kDownloadKind = 0x1000;
 struct DownloadTask {
     int kind = 1;                                   // adding a task sets kDownloadKind in its copy
     std::string url;                                // http://, https:// or ftp:// address
-    std::string savePath;                           // the local file to create
+    std::wstring savePath;                          // the local file to create
     std::string ftpUser = "anonymous";              // used when the address names no account
     std::string ftpPassword = "guest@example.com";
     int connections = 1;                            // parallel connections (HTTP with ranges)
@@ -59,7 +59,7 @@ struct DownloadTask {
 // True when a resumable task for `task`'s address would continue the file at its savePath.
 bool CanResumeDownload(const DownloadTask& task);
 // Deletes a download's file and its resume record; true when neither is left.
-bool RemoveDownload(const std::string& savePath);
+bool RemoveDownload(const std::wstring& savePath);
 
 // Starts the transfer in the background and stores its handle in `handle` (0 and false when no
 // thread could be started). Every failure after that is reported through the events.

@@ -53,7 +53,7 @@ void Job::Run() {
 }
 
 bool Job::OpenFirstAnswer(Opened& first, ResumeRecord& earlier, bool& resuming) {
-    resuming = task_.resumable && !address_.ftp && ReadResumeRecord(WideFromAnsi(task_.savePath), task_.url, earlier);
+    resuming = task_.resumable && !address_.ftp && ReadResumeRecord(task_.savePath, task_.url, earlier);
     if (resuming) {
         ByteRange gap = MissingRanges(earlier).front();
         ifRange_ = earlier.validator;
@@ -122,7 +122,7 @@ void Job::RunFirstConnection() {
         done_ = written_.Bytes();
     }
     // Only a file at the task's own path, in ranges, of a version the server names, can be continued.
-    recordFor_ = WideFromAnsi(task_.savePath);
+    recordFor_ = task_.savePath;
     recording_ = task_.resumable && !ifRange_.empty() && file_.AtRequestedPath();
     laidOut_ = true;
     SaveRecord(false);

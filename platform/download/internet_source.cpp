@@ -5,6 +5,7 @@
 #include "content_range.h"
 #include "platform/http_fields.h"
 #include "platform/internet_handle.h"
+#include "platform/text.h"
 
 namespace platform::download {
 namespace {
@@ -89,16 +90,16 @@ Opened OpenHttp(HINTERNET session, const Address& address, const Timeouts& timeo
 Opened OpenFtp(HINTERNET session, const Address& address, const Timeouts& timeouts,
                const std::string& user, const std::string& password) {
     bool ownAccount = !address.user.empty();
-    UniqueInternet connection(InternetConnectA(
-        session, address.host.c_str(), address.port, (ownAccount ? address.user : user).c_str(),
-        (ownAccount ? address.password : password).c_str(), INTERNET_SERVICE_FTP, INTERNET_FLAG_PASSIVE, 0));
+    UniqueInternet connection(InternetConnectW(
+        session, WideFromAnsi(address.host).c_str(), address.port, WideFromAnsi(ownAccount ? address.user : user).c_str(),
+        WideFromAnsi(ownAccount ? address.password : password).c_str(), INTERNET_SERVICE_FTP, INTERNET_FLAG_PASSIVE, 0));
     if (!connection) {
         DWORD error = GetLastError();
         return Failure(error, error == ERROR_INTERNET_LOGIN_FAILURE);
     }
     SetTimeouts(connection.get(), timeouts);
     // Always image mode: a file saved to disk must arrive byte for byte.
-    UniqueInternet file(FtpOpenFileA(connection.get(), address.object.c_str(), GENERIC_READ,
+    UniqueInternet file(FtpOpenFileW(connection.get(), WideFromAnsi(address.object).c_str(), GENERIC_READ,
                                      FTP_TRANSFER_TYPE_BINARY | INTERNET_FLAG_RELOAD, 0));
     if (!file) {
         DWORD error = GetLastError();

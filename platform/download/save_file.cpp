@@ -26,8 +26,7 @@ std::wstring NumberedName(const std::wstring& path, int number) {
     return path.substr(0, dot) + L"(" + std::to_wstring(number) + L")" + path.substr(dot);
 }
 
-DWORD SaveFile::Create(const std::string& path, int64_t length) {
-    std::wstring wide = WideFromAnsi(path);
+DWORD SaveFile::Create(const std::wstring& wide, int64_t length) {
     if (wide.empty()) return ERROR_INVALID_NAME;
     // Laying out a file longer than the space left would only fail later, or fill the volume.
     int64_t freeSpace = FreeSpaceAt(wide);
@@ -50,8 +49,8 @@ DWORD SaveFile::Create(const std::string& path, int64_t length) {
     return 0;
 }
 
-DWORD SaveFile::OpenExisting(const std::string& path, int64_t length) {
-    UniqueHandle file(CreateFileW(WideFromAnsi(path).c_str(), GENERIC_WRITE | GENERIC_READ,
+DWORD SaveFile::OpenExisting(const std::wstring& path, int64_t length) {
+    UniqueHandle file(CreateFileW(path.c_str(), GENERIC_WRITE | GENERIC_READ,
                                   FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
                                   nullptr));
     if (!file) return GetLastError();

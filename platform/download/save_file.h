@@ -17,9 +17,9 @@ public:
     // Creates `path`, or when it exists the first free NumberedName of it, at `length` bytes
     // (a file of unknown length starts empty). 0, or the Win32 error: ERROR_DISK_FULL, with
     // nothing created, when the length is more than the volume has free.
-    DWORD Create(const std::string& path, int64_t length);
+    DWORD Create(const std::wstring& path, int64_t length);
     // Opens the file an earlier task left at `path`, which must be `length` bytes long.
-    DWORD OpenExisting(const std::string& path, int64_t length);
+    DWORD OpenExisting(const std::wstring& path, int64_t length);
     // True when the file is at the path asked for, not at a numbered name beside it.
     bool AtRequestedPath() const { return file_ && !numbered_; }
     // Writes at an offset; several threads may write their own parts.

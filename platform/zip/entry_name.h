@@ -12,7 +12,7 @@ struct EntryPath {
 };
 
 // The entry's name as UTF-16: UTF-8 when the entry says so (flag bit 11), else code page 936,
-// whose tables only the system has (decode_entry_name.cpp).
+// whose tables only the system has (the programs' one decoding of it, platform/text.h).
 bool DecodeEntryName(const ZipEntry& entry, std::wstring& name);
 
 // Strict UTF-8 to UTF-16 code units, a surrogate pair beyond the BMP whatever the size of

@@ -201,10 +201,9 @@ private:
     bool complete_ = false;
 };
 
-int Extract(const std::string& archivePath, const std::string& folder, const ExtractProgress& progress,
+int Extract(const std::wstring& archiveName, const std::wstring& folder, const ExtractProgress& progress,
             std::vector<std::wstring>* written, const std::atomic<bool>* stop, const ExtractLimits& limits) {
-    if (archivePath.empty() || folder.empty()) return kExtractPathMissing;
-    std::wstring archiveName = WideFromAnsi(archivePath);
+    if (archiveName.empty() || folder.empty()) return kExtractPathMissing;
     DWORD attributes = GetFileAttributesW(archiveName.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY))
         return kExtractPathMissing;
@@ -214,7 +213,7 @@ int Extract(const std::string& archivePath, const std::string& folder, const Ext
     if (!archive.Open(archiveName) || !ReadCentralDirectory(archive, directory) ||
         !LayOutEntries(archive, directory, dataOffsets))
         return kExtractFailed;
-    std::wstring destination = WithoutTrailingSeparators(AbsolutePath(WideFromAnsi(folder)));
+    std::wstring destination = WithoutTrailingSeparators(AbsolutePath(folder));
     uint64_t total = TotalSize(directory);
     if (!Fits(total, limits, destination)) return kExtractFailed;
     ExtractionPlan plan = PlanExtraction(directory, destination, [stop] { return stop && stop->load(); });
@@ -230,7 +229,7 @@ int Extract(const std::string& archivePath, const std::string& folder, const Ext
 }  // namespace
 }  // namespace zip
 
-int ExtractArchive(const std::string& archivePath, const std::string& folder,
+int ExtractArchive(const std::wstring& archivePath, const std::wstring& folder,
                    const ExtractProgress& progress, std::vector<std::wstring>* written,
                    const std::atomic<bool>* stop, const ExtractLimits& limits) {
     try {

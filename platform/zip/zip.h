@@ -25,7 +25,7 @@ struct ExtractLimits {
     uint64_t keepFree = 0;                // bytes of the volume that must stay free after them
 };
 
-// Extracts every entry of `archivePath` under `folder` (both code page 936), creating folders as
+// Extracts every entry of `archivePath` under `folder`, creating folders as
 // needed and replacing existing files, read-only ones included. Stops at the first entry that
 // fails, keeping the entries before it in place.
 // Refused whole, before anything is written (`folder` included), with kExtractFailed: an archive
@@ -44,7 +44,7 @@ struct ExtractLimits {
 // place in order up to the first that was not, and the result is kExtractStopped (or
 // kExtractSucceeded when every entry was already unpacked). A stop that comes while the entries'
 // paths are worked out ends the run before anything is written.
-int ExtractArchive(const std::string& archivePath, const std::string& folder,
+int ExtractArchive(const std::wstring& archivePath, const std::wstring& folder,
                    const ExtractProgress& progress = nullptr, std::vector<std::wstring>* written = nullptr,
                    const std::atomic<bool>* stop = nullptr, const ExtractLimits& limits = ExtractLimits());
 

@@ -4,6 +4,7 @@
 #include "skin/paint/frame_metrics.h"
 #include "skin/state/properties.h"
 #include "skin/state/state.h"
+#include "skin/toolkit/wide_text.h"
 #include "skin/toolkit/window_text.h"
 
 namespace skin {
@@ -67,7 +68,7 @@ void DrawSkinnedButton(HWND button, HDC dc) {
     const std::string text = WindowTextOf(button);
     if (!text.empty()) {
         RECT textArea = whole;
-        DrawTextA(memory.get(), text.c_str(), -1, &textArea,
+        DrawTextW(memory.get(), AnsiToWide(text).c_str(), -1, &textArea,
                   DT_SINGLELINE | DT_CENTER | DT_VCENTER | DT_END_ELLIPSIS);
     }
     BitBlt(dc, 0, 0, size.cx, size.cy, memory.get(), 0, 0, SRCCOPY);

@@ -116,7 +116,7 @@ bool AttachWindow(HWND window, const AttachSettings& settings) {
 }
 
 LRESULT DetachWindow(HWND frame, WPARAM wParam, LPARAM lParam) {
-    SetWindowLongPtrA(frame, GWLP_WNDPROC, GetWindowValue(frame, Skorvane_WndProc));
+    SetWindowLongPtrW(frame, GWLP_WNDPROC, GetWindowValue(frame, Skorvane_WndProc));
     RemoveWindowRecord(frame);
     ReleaseFrameSurfaces(frame);
     return CallPreviousProc(frame, WM_DESTROY, wParam, lParam);

@@ -66,14 +66,14 @@ HBRUSH FaceBrush() {
 void SubclassOnce(HWND window, WNDPROC procedure) {
     if (GetWindowValue(window, Skorvane_WndProc)) return;
     const LONG_PTR previous =
-        SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(procedure));
+        SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(procedure));
     SetWindowValue(window, Skorvane_WndProc, previous);
 }
 
 LRESULT CallPreviousProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     const auto previous = reinterpret_cast<WNDPROC>(GetWindowValue(window, Skorvane_WndProc));
     if (!previous) return 0;
-    return CallWindowProcA(previous, window, message, wParam, lParam);
+    return CallWindowProcW(previous, window, message, wParam, lParam);
 }
 
 }  // namespace skin

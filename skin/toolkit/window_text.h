@@ -1,4 +1,5 @@
-// A window's text as the A functions give it (code page 936 bytes).
+// A window's text in code page 936, the engine's text, read through the UTF-16 call so that the
+// system's code page never decides it.
 #pragma once
 #include <windows.h>
 

@@ -45,6 +45,7 @@ bool HasMenuBar(HWND hwnd) { return GetMenu(hwnd) != nullptr; }
 
 class MainProgram : public testing::Test {
 protected:
+    explicit MainProgram(const wchar_t* folderName = L"main_program") : folder(folderName) {}
     void SetUp() override {
         PortalReset();
         folder.AddBuiltProgram(kMainExe, kMainExe);
@@ -73,7 +74,7 @@ protected:
         ASSERT_TRUE(program->WaitForExit(kActionDeadlineMs));
     }
 
-    ProgramFolder folder{L"main_program"};
+    ProgramFolder folder;
     std::unique_ptr<RunningProgram> program;
 };
 
@@ -175,6 +176,39 @@ TEST_F(MainProgram, ClosingAsksFirstAndNoKeepsItRunning) {
     ASSERT_TRUE(question) << "No did not keep the program running";
     PressButton(question, IDYES);
     EXPECT_TRUE(program->WaitForExit(15000)) << "Yes ends the program";
+}
+
+// A program folder named in Thai, a script code page 936 lacks: every path in UTF-16 from the
+// program's own on.
+class MainProgramInThaiFolder : public MainProgram {
+protected:
+    MainProgramInThaiFolder() : MainProgram(L"\x0E42\x0E1B\x0E23\x0E41\x0E01\x0E23\x0E21 main") {}
+};
+
+TEST_F(MainProgramInThaiFolder, ReadsItsRecordAsksAndStartsTheUpdaterFromThere) {
+    // The record says 3.19 as well: no question, so the record was read.
+    ServeManifest("3.19");
+    folder.WriteFile(L"config.ini", "[Lumora影视]\r\n版本号=3.19\r\n");
+    HWND window = Start();
+    ASSERT_TRUE(window);
+    EXPECT_EQ(WindowText(window).rfind(L"Lumora影视V3.18", 0), 0u);
+    EXPECT_TRUE(WaitForRequest("/ttv/ty.htm"));
+    EXPECT_EQ(program->FindMessageBox(), nullptr);
+    PostMessageW(window, WM_CLOSE, 0, 0);
+    HWND question = program->WaitForMessageBox(L"信息：", kActionDeadlineMs);
+    ASSERT_TRUE(question);
+    EXPECT_EQ(MessageBoxText(question).rfind(L"是否真的要关闭Lumora影视V3.18", 0), 0u);
+    PressButton(question, IDYES);
+    ASSERT_TRUE(program->WaitForExit(kActionDeadlineMs));
+
+    PortalReset();
+    ServeManifest("3.20");
+    program = std::make_unique<RunningProgram>(folder.File(kMainExe));
+    question = program->WaitForMessageBox(L"更新提示:", kWindowDeadlineMs);
+    ASSERT_TRUE(question);
+    EXPECT_EQ(MessageBoxText(question), L"Lumora影视提示你！发现新版本,是否更新");
+    PressButton(question, IDYES);
+    EXPECT_TRUE(WaitUntil([&] { return folder.Started(kUpdaterExe); })) << "Pirvex.exe of the program folder";
 }
 
 }  // namespace

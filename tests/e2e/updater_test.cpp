@@ -49,7 +49,7 @@ std::string WindowsPath(std::string path) {
     return path;
 }
 
-std::string Sample(const char* name) { return platform::ReadWholeFile(WindowsPath(LUMORA_UPDATER_SAMPLES "/" + std::string(name))); }
+std::string Sample(const char* name) { return platform::ReadWholeFile(platform::WideFromAnsi(WindowsPath(LUMORA_UPDATER_SAMPLES "/" + std::string(name)))); }
 
 // Bytes that do not compress, so the package is big enough to be fetched in five parts.
 std::string Incompressible(size_t size) {
@@ -92,7 +92,7 @@ bool WaitUntil(DWORD timeoutMs, const std::function<bool()>& condition) {
 }
 
 std::string VersionRecord(const ProgramFolder& folder, const wchar_t* file = L"config.ini") {
-    return platform::IniRead(platform::AnsiFromWide(folder.File(file)), "Lumora影视", "版本号", "(none)");
+    return platform::IniRead(folder.File(file), "Lumora影视", "版本号", "(none)");
 }
 
 ZipTestEntry PackageEntry(const char* name, std::string content) {
@@ -246,6 +246,8 @@ protected:
     bool NewProgramStarted() const {
         return WaitUntil(kStepDeadlineMs, [&] { return folder->Started(kMainExe); });
     }
+    // The whole of an update that goes well, as the user and the program folder see it.
+    void ExpectACompleteRun();
     void ExpectNoLeftovers() const {
         for (const wchar_t* name : kUpdateLeftovers)
             EXPECT_FALSE(folder->Exists(name)) << platform::AnsiFromWide(name) << " is left";
@@ -273,7 +275,7 @@ protected:
 
 bool Updater::rootsTrusted_ = false;
 
-TEST_F(Updater, ACompleteRunInstallsRecordsTheVersionStartsTheNewProgramAndCloses) {
+void Updater::ExpectACompleteRun() {
     ServeUpdate(Package(Sample("signed-right.exe")));
     UpdaterView view = Start();
     HWND box = WaitForBox();
@@ -301,6 +303,17 @@ TEST_F(Updater, ACompleteRunInstallsRecordsTheVersionStartsTheNewProgramAndClose
     EXPECT_TRUE(NewProgramStarted());
     ExpectNoLeftovers();
 }
+
+TEST_F(Updater, ACompleteRunInstallsRecordsTheVersionStartsTheNewProgramAndCloses) { ExpectACompleteRun(); }
+
+// A program folder named in Thai, a script code page 936 lacks: package, staging folder, version
+// record, the swap and the new program's start all by UTF-16 path.
+class UpdaterInThaiFolder : public Updater {
+protected:
+    std::wstring FolderName() const override { return L"\x0E2D\x0E31\x0E1B\x0E40\x0E14\x0E15 upd"; }
+};
+
+TEST_F(UpdaterInThaiFolder, ACompleteRunInstallsRecordsTheVersionStartsTheNewProgramAndCloses) { ExpectACompleteRun(); }
 
 TEST_F(Updater, ShowsTheDownloadAsItArrives) {
     ServeUpdate(Package(Sample("signed-right.exe")));
@@ -445,7 +458,7 @@ TEST_F(Updater, AnIncompleteTransferLeavesThePartialFileAndGoesNoFurther) {
                 std::to_string(half) + "}");
     Start();
     ASSERT_TRUE(window);
-    ASSERT_TRUE(WaitUntil(kStepDeadlineMs, [&] { return platform::FileSize(platform::AnsiFromWide(folder->File(kPackageFile))) ==
+    ASSERT_TRUE(WaitUntil(kStepDeadlineMs, [&] { return platform::FileSize(folder->File(kPackageFile)) ==
                                              static_cast<int64_t>(half); }));
     // With the answer's end the task ends, and the extraction of what came is tried.
     ASSERT_TRUE(AnswersEnded(kPackageUrlPath));

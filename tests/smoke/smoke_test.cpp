@@ -51,13 +51,13 @@ TEST(Smoke, ManifestRules) {
 }
 
 TEST(Smoke, ExtractsADeflatedArchive) {
-    std::string folder = std::string(LUMORA_TEST_WORK_DIR) + "\\smoke-zip";
-    std::string archive = folder + ".zip";
+    std::wstring folder = platform::WideFromAnsi(LUMORA_TEST_WORK_DIR) + L"\\smoke-zip";
+    std::wstring archive = folder + L".zip";
     testsupport::ZipTestEntry entry;
     entry.name = "a/影视.txt";
     entry.content = std::string(100000, 'x');
     std::string bytes = testsupport::BuildZip({entry});
-    HANDLE file = CreateFileA(archive.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    HANDLE file = CreateFileW(archive.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
     ASSERT_NE(file, INVALID_HANDLE_VALUE);
     DWORD written = 0;
     WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
@@ -69,11 +69,11 @@ TEST(Smoke, ExtractsADeflatedArchive) {
     int last = -1;
     EXPECT_EQ(platform::ExtractArchive(archive, folder, [&](int percent) { last = percent; }), 1);
     EXPECT_EQ(last, 100);
-    EXPECT_EQ(platform::FileSize(folder + "\\a\\影视.txt"), 100000);
-    DeleteFileA((folder + "\\a\\影视.txt").c_str());
-    RemoveDirectoryA((folder + "\\a").c_str());
-    RemoveDirectoryA(folder.c_str());
-    DeleteFileA(archive.c_str());
+    EXPECT_EQ(platform::FileSize(folder + L"\\a\\影视.txt"), 100000);
+    DeleteFileW((folder + L"\\a\\影视.txt").c_str());
+    RemoveDirectoryW((folder + L"\\a").c_str());
+    RemoveDirectoryW(folder.c_str());
+    DeleteFileW(archive.c_str());
 }
 
 // The update's swap and its undo through the journal, as the deliverable runs them.
@@ -93,9 +93,9 @@ TEST(Smoke, SwapsAStagedUpdateInAndOutAgain) {
     common::UpdateSwap swap(folder);
     std::wstring failed;
     ASSERT_EQ(swap.Install("3.20", failed), common::UpdateSwap::Outcome::Installed);
-    EXPECT_EQ(platform::FileSize(platform::AnsiFromWide(folder + L"\\Lumora影视.exe")), 3);
+    EXPECT_EQ(platform::FileSize(folder + L"\\Lumora影视.exe"), 3);
     ASSERT_TRUE(swap.Undo());
-    EXPECT_EQ(platform::FileSize(platform::AnsiFromWide(folder + L"\\Lumora影视.exe")), 8);
+    EXPECT_EQ(platform::FileSize(folder + L"\\Lumora影视.exe"), 8);
     EXPECT_FALSE(platform::IsFolder(folder + L"\\skin"));
     EXPECT_EQ(common::RecoverInterruptedUpdate(folder), common::Recovery::None);
     EXPECT_TRUE(platform::RemoveTree(folder));

@@ -284,7 +284,7 @@ std::string TestBytes(size_t size, unsigned seed) {
 }
 
 // Compares without printing hundreds of kilobytes when they differ.
-void ExpectFileHolds(const std::string& path, const std::string& expected) {
+void ExpectFileHolds(const std::wstring& path, const std::string& expected) {
     std::string actual = ReadWholeFile(path);
     ASSERT_EQ(actual.size(), expected.size()) << path;
     auto diff = std::mismatch(actual.begin(), actual.end(), expected.begin());
@@ -346,10 +346,10 @@ protected:
             gLog.holdFirstBlock = gLog.anotherCameWhileHeld = false;
             gLog.blockEventsRunningAtEnd = 0;
         }
-        folder_ = std::string(LUMORA_TEST_WORK_DIR) + "\\download";
-        CreateDirectoryA(folder_.c_str(), nullptr);
-        savePath_ = folder_ + "\\Lumora影视升级程序.exe";
-        for (const std::string& p : {savePath_, Numbered(1), Numbered(2), savePath_ + ".resume"}) DeleteFileA(p.c_str());
+        folder_ = WideFromAnsi(LUMORA_TEST_WORK_DIR) + L"\\download";
+        CreateDirectoryW(folder_.c_str(), nullptr);
+        savePath_ = folder_ + L"\\Lumora影视升级程序.exe";
+        for (const std::wstring& p : {savePath_, Numbered(1), Numbered(2), savePath_ + L".resume"}) DeleteFileW(p.c_str());
         task_.savePath = savePath_;
         task_.connections = 5;
         task_.onEvent = RecordEvent;
@@ -362,7 +362,7 @@ protected:
         testsupport::PortalReset();
     }
 
-    std::string Numbered(int n) const { return folder_ + "\\Lumora影视升级程序(" + std::to_string(n) + ").exe"; }
+    std::wstring Numbered(int n) const { return folder_ + L"\\Lumora影视升级程序(" + std::to_wstring(n) + L").exe"; }
 
     std::string Serve(const std::string& path, const std::string& bytes) {
         testsupport::PortalPutFile(path, bytes);
@@ -435,7 +435,7 @@ protected:
         return sum;
     }
 
-    std::string folder_, savePath_;
+    std::wstring folder_, savePath_;
     DownloadTask task_;
     DownloadHandle handle_ = 0;
 };
@@ -543,7 +543,7 @@ TEST_F(DownloadTest, EveryRequestReachesTheServer) {
     Start(Serve("/pkg/again.zip", TestBytes(70000, 3)));
     ASSERT_TRUE(WaitForEnd());
     StopDownload(handle_);
-    DeleteFileA(savePath_.c_str());
+    DeleteFileW(savePath_.c_str());
     {
         std::lock_guard<std::mutex> guard(gLog.lock);
         gLog.events.clear();
@@ -583,7 +583,7 @@ TEST_F(DownloadTest, FailuresEndWithCode18ThenCode4) {
 }
 
 TEST_F(DownloadTest, ASaveFileThatCannotBeCreatedIsAFailure) {
-    task_.savePath = folder_ + "\\no such folder\\pkg.zip";
+    task_.savePath = folder_ + L"\\no such folder\\pkg.zip";
     Start(Serve("/pkg/nowhere.zip", TestBytes(1000, 15)));
     ASSERT_TRUE(WaitForEnd());
     ExpectEndedOnceAndLast();
@@ -597,7 +597,7 @@ TEST_F(DownloadTest, AFileLongerThanAllowedOrThanTheVolumeHoldsFailsBeforeItIsLa
     const int64_t kSize = 200000;
     // Twice the space left: a length the file system could lay out (sparsely) but never fill.
     ULARGE_INTEGER free{};
-    ASSERT_TRUE(GetDiskFreeSpaceExA(folder_.c_str(), &free, nullptr, nullptr));
+    ASSERT_TRUE(GetDiskFreeSpaceExW(folder_.c_str(), &free, nullptr, nullptr));
     std::string beyondTheVolume = R"({"path":"/pkg/large.zip","ranges":false,"stated_length":)" +
                                   std::to_string(free.QuadPart * 2) + "}";
     struct Case {
@@ -621,7 +621,7 @@ TEST_F(DownloadTest, AFileLongerThanAllowedOrThanTheVolumeHoldsFailsBeforeItIsLa
         SCOPED_TRACE(c.what);
         testsupport::PortalReset();
         testsupport::PortalKnobs(c.knobs);
-        DeleteFileA(savePath_.c_str());
+        DeleteFileW(savePath_.c_str());
         {
             std::lock_guard<std::mutex> guard(gLog.lock);
             gLog.events.clear();
@@ -692,8 +692,8 @@ TEST_F(DownloadTest, AServerThatGoesAwayEndsTheTaskWithThePartialFile) {
 
 TEST_F(DownloadTest, AnExistingFileIsNeverOverwritten) {
     std::string bytes = TestBytes(50000, 8);
-    for (const std::string& p : {savePath_, Numbered(1)}) {
-        FILE* f = fopen(p.c_str(), "wb");
+    for (const std::wstring& p : {savePath_, Numbered(1)}) {
+        FILE* f = _wfopen(p.c_str(), L"wb");
         ASSERT_NE(f, nullptr);
         fputs("earlier", f);
         fclose(f);
@@ -838,7 +838,7 @@ protected:
         StopDownload(handle_);
         EXPECT_TRUE(AnswersEnded(path));
         download::ResumeRecord record;
-        EXPECT_TRUE(download::ReadResumeRecord(WideFromAnsi(savePath_), task_.url, record));
+        EXPECT_TRUE(download::ReadResumeRecord(savePath_, task_.url, record));
         EXPECT_TRUE(CanResumeDownload(task_));
         testsupport::PortalReset();
         std::lock_guard<std::mutex> guard(gLog.lock);
@@ -850,7 +850,7 @@ protected:
         ExpectEndedOnceAndLast();
         EXPECT_EQ(CountOf(kDownloadFailed), 0);
         ExpectFileHolds(savePath_, bytes);
-        EXPECT_FALSE(FileExists(savePath_ + ".resume"));
+        EXPECT_FALSE(FileExists(savePath_ + L".resume"));
         EXPECT_FALSE(FileExists(Numbered(1)));
     }
 };

@@ -134,7 +134,7 @@ TEST_F(AttachTest, EverySwitchOnGivesTheButtonsInTheirOrderThenTheStatusItem) {
     EXPECT_EQ(GetWindowValue(window, Velkin_MinWidth), 150);
     EXPECT_EQ(GetWindowValue(window, Velkin_MinHeight), 100);
     EXPECT_EQ(GetWindowValue(window, Velkin_DUIIndex), 1);
-    EXPECT_EQ(GetWindowLongPtrA(window, GWLP_WNDPROC), reinterpret_cast<LONG_PTR>(&FrameWindowProc));
+    EXPECT_EQ(GetWindowLongPtrW(window, GWLP_WNDPROC), reinterpret_cast<LONG_PTR>(&FrameWindowProc));
 }
 
 TEST_F(AttachTest, AWindowAttachedWhileMaximisedShowsRestore) {
@@ -296,12 +296,12 @@ TEST_F(AttachTest, AWindowAlreadySubclassedByTheEngineKeepsItsProcedure) {
                                   window, nullptr, GetModuleHandleA(nullptr), nullptr);
     ASSERT_NE(button, nullptr);
     SkinChildren(window);  // its children skinned while it was their parent
-    ASSERT_EQ(GetWindowLongPtrA(window, GWLP_WNDPROC), reinterpret_cast<LONG_PTR>(&ContainerProc));
+    ASSERT_EQ(GetWindowLongPtrW(window, GWLP_WNDPROC), reinterpret_cast<LONG_PTR>(&ContainerProc));
     const intptr_t previous = GetWindowValue(window, Skorvane_WndProc);
     ASSERT_NE(previous, 0);
 
     ASSERT_TRUE(Attach(window, EverySwitchOn()));
-    EXPECT_EQ(GetWindowLongPtrA(window, GWLP_WNDPROC), reinterpret_cast<LONG_PTR>(&ContainerProc));
+    EXPECT_EQ(GetWindowLongPtrW(window, GWLP_WNDPROC), reinterpret_cast<LONG_PTR>(&ContainerProc));
     EXPECT_EQ(GetWindowValue(window, Skorvane_WndProc), previous);
     // It is attached all the same: record, properties, items.
     EXPECT_EQ(GetWindowValue(window, Velkin_DUIIndex), 1);

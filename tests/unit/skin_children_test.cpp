@@ -25,6 +25,7 @@ using namespace skin;
 namespace {
 
 const char kHostClass[] = "LumoraChildHost";
+const wchar_t kWideHostClass[] = L"LumoraChildHost";
 
 struct Notice {
     UINT message;
@@ -40,20 +41,21 @@ LRESULT CALLBACK HostProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
         g_notices.push_back({message, 0});
         return 77;
     }
-    return DefWindowProcA(window, message, wParam, lParam);
+    return DefWindowProcW(window, message, wParam, lParam);
 }
 
-WNDPROC ProcOf(HWND window) { return reinterpret_cast<WNDPROC>(GetWindowLongPtrA(window, GWLP_WNDPROC)); }
+WNDPROC ProcOf(HWND window) { return reinterpret_cast<WNDPROC>(GetWindowLongPtrW(window, GWLP_WNDPROC)); }
 
 class ChildSkinningTest : public testing::Test {
 protected:
     static void SetUpTestSuite() {
-        WNDCLASSA host{};
+        // A Unicode class, as the programs' forms have.
+        WNDCLASSW host{};
         host.lpfnWndProc = HostProc;
-        host.hInstance = GetModuleHandleA(nullptr);
+        host.hInstance = GetModuleHandleW(nullptr);
         host.hCursor = LoadCursor(nullptr, IDC_ARROW);
-        host.lpszClassName = kHostClass;
-        RegisterClassA(&host);
+        host.lpszClassName = kWideHostClass;
+        RegisterClassW(&host);
     }
     void SetUp() override {
         StartSkinEngine(StartPhase::Objects);
@@ -176,7 +178,7 @@ TEST_F(ChildSkinningTest, ASecondWalkChangesNothing) {
     auto snapshot = [&] {
         std::vector<std::vector<intptr_t>> state;
         for (HWND window : windows)
-            state.push_back({GetWindowLongPtrA(window, GWLP_WNDPROC), GetWindowLongA(window, GWL_STYLE),
+            state.push_back({GetWindowLongPtrW(window, GWLP_WNDPROC), GetWindowLongA(window, GWL_STYLE),
                              GetWindowValue(window, Skorvane_WndProc), GetWindowValue(window, Velkin_WindowType),
                              GetWindowValue(window, Velkin_bCheck)});
         return state;

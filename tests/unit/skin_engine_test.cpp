@@ -114,7 +114,7 @@ int DifferingPixels(HDC a, HDC b, RECT rect) {
 int DrawnPixels(HWND frame, RECT rect) { return DifferingPixels(Cache(frame), Back(frame), rect); }
 
 WNDPROC ProcOf(HWND window) {
-    return reinterpret_cast<WNDPROC>(GetWindowLongPtrA(window, GWLP_WNDPROC));
+    return reinterpret_cast<WNDPROC>(GetWindowLongPtrW(window, GWLP_WNDPROC));
 }
 
 class SkinEngineTest : public testing::Test {

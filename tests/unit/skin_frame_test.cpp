@@ -204,11 +204,11 @@ TEST_F(FrameProcTest, NcCalcSizeKeepsTheWholeWindowAsClientArea) {
 
 TEST_F(FrameProcTest, NonClientPaintingIsTheFramesOwn) {
     HWND frame = PlacedFrame();
-    EXPECT_EQ(SendMessageA(frame, WM_NCPAINT, 1, 0), 0);
-    EXPECT_EQ(SendMessageA(frame, WM_NCCREATE, 0, 0), 1);
+    EXPECT_EQ(SendMessageW(frame, WM_NCPAINT, 1, 0), 0);
+    EXPECT_EQ(SendMessageW(frame, WM_NCCREATE, 0, 0), 1);
     EXPECT_EQ(skintest::CountReceived(frame, WM_NCPAINT), 0);
     EXPECT_EQ(skintest::CountReceived(frame, WM_NCCREATE), 0);
-    SendMessageA(frame, 0x00AE, 0, 0);  // the visual-style caption request goes on
+    SendMessageW(frame, 0x00AE, 0, 0);  // the visual-style caption request goes on
     EXPECT_EQ(skintest::CountReceived(frame, 0x00AE), 1);
 }
 
@@ -345,7 +345,7 @@ LRESULT CALLBACK WatchNcDestroy(int code, WPARAM wParam, LPARAM lParam) {
     const auto* call = reinterpret_cast<const CWPSTRUCT*>(lParam);
     if (code == HC_ACTION && call->message == WM_NCDESTROY && call->hwnd == g_atNcDestroy.window) {
         g_atNcDestroy.seen = true;
-        g_atNcDestroy.procedure = GetWindowLongPtrA(call->hwnd, GWLP_WNDPROC);
+        g_atNcDestroy.procedure = GetWindowLongPtrW(call->hwnd, GWLP_WNDPROC);
         g_atNcDestroy.index = GetWindowValue(call->hwnd, Velkin_DUIIndex);
         g_atNcDestroy.cacheDC = GetWindowValue(call->hwnd, VelkinCacheDC);
     }
@@ -357,7 +357,7 @@ TEST_F(FrameProcTest, DestroyingTheFirstOfTwoFramesRenumbersTheSecondAndRestores
     HWND second = Frame();
     ASSERT_EQ(GetWindowValue(first, Velkin_DUIIndex), 1);
     ASSERT_EQ(GetWindowValue(second, Velkin_DUIIndex), 2);
-    ASSERT_EQ(GetWindowLongPtrA(first, GWLP_WNDPROC), reinterpret_cast<LONG_PTR>(&FrameWindowProc));
+    ASSERT_EQ(GetWindowLongPtrW(first, GWLP_WNDPROC), reinterpret_cast<LONG_PTR>(&FrameWindowProc));
     ASSERT_NE(GetWindowValue(first, VelkinCacheDC), 0);
     const LONG_PTR previous = GetWindowValue(first, Skorvane_WndProc);
     ASSERT_NE(previous, 0);
@@ -440,7 +440,7 @@ LRESULT CALLBACK ViewingPrevious(HWND frame, UINT message, WPARAM wParam, LPARAM
                                       GetWindowValue(frame, Velkin_Maximize), record->item(2)->visible,
                                       record->item(3)->visible});
     }
-    return CallWindowProcA(g_recordingProc, frame, message, wParam, lParam);
+    return CallWindowProcW(g_recordingProc, frame, message, wParam, lParam);
 }
 
 TEST_F(FrameProcTest, SystemCommandsSwitchTheButtonsBeforeThePreviousProcedureSeesThem) {

@@ -36,7 +36,7 @@ bool Verify(const std::string& path, const std::string& publisher, const std::ve
 
 // The pin that tools/publisher-pin printed for a sample identity (NAME.pin).
 platform::KeyPin PrintedPin(const std::string& identity) {
-    std::string text = platform::ReadWholeFile(Sample(identity + ".pin"));
+    std::string text = platform::ReadWholeFile(platform::WideFromAnsi(Sample(identity + ".pin")));
     text = text.substr(0, text.find('\n'));
     std::optional<std::vector<platform::KeyPin>> pins = platform::ParseKeyPins(text);
     EXPECT_TRUE(pins && pins->size() == 1) << identity << ".pin: \"" << text << "\"";
@@ -146,7 +146,7 @@ TEST_F(VerifyPublisherSignatureTest, APinnedKeyIsRequiredOfAnySignerUnderTheRigh
 // Our hash of the key is the one that tools/publisher-pin prints from the certificate's file.
 TEST(KeyPinOfTest, MatchesThePinPrintedForTheCertificate) {
     for (const char* identity : {"right", "other", "key-a"}) {
-        const std::string der = platform::ReadWholeFile(Sample(std::string(identity) + ".der"));
+        const std::string der = platform::ReadWholeFile(platform::WideFromAnsi(Sample(std::string(identity) + ".der")));
         PCCERT_CONTEXT certificate = CertCreateCertificateContext(
             X509_ASN_ENCODING, reinterpret_cast<const BYTE*>(der.data()), static_cast<DWORD>(der.size()));
         ASSERT_TRUE(certificate) << identity;
@@ -196,7 +196,7 @@ TEST(ParseKeyPinsTest, ReadsCommaSeparatedHexPinsAndRefusesAnythingElse) {
 
 // Roots in this prefix's Root store with the subject name of the root in `derFile`.
 int TrustedRootsNamedAs(const std::string& derFile) {
-    std::string der = platform::ReadWholeFile(derFile);
+    std::string der = platform::ReadWholeFile(platform::WideFromAnsi(derFile));
     PCCERT_CONTEXT root = CertCreateCertificateContext(X509_ASN_ENCODING, reinterpret_cast<const BYTE*>(der.data()),
                                                        static_cast<DWORD>(der.size()));
     HCERTSTORE store = CertOpenStore(CERT_STORE_PROV_SYSTEM_W, 0, 0, CERT_SYSTEM_STORE_LOCAL_MACHINE, L"Root");
@@ -227,7 +227,7 @@ TEST_F(VerifyPublisherSignatureTest, JudgesTheBytesOfItsHandleWhereverItsPointer
     ASSERT_TRUE(file.Open(platform::WideFromAnsi(Sample("signed-right.exe"))));
     ASSERT_TRUE(platform::IsProgramImage(file));  // reads the headers through the same handle
     LARGE_INTEGER middle;
-    middle.QuadPart = platform::FileSize(Sample("signed-right.exe")) / 2;
+    middle.QuadPart = platform::FileSize(platform::WideFromAnsi(Sample("signed-right.exe"))) / 2;
     ASSERT_TRUE(SetFilePointerEx(file.handle(), middle, nullptr, FILE_BEGIN));
     EXPECT_TRUE(platform::VerifyPublisherSignature(file, PIRVEX_PUBLISHER, {}));
     EXPECT_TRUE(platform::VerifyPublisherSignature(file, PIRVEX_PUBLISHER, {PrintedPin("right")}))
@@ -260,7 +260,7 @@ protected:
 };
 
 TEST_F(HeldFileTest, NobodyChangesReplacesOrRemovesAHeldProgramYetItStillStarts) {
-    std::wstring program = Make(L"held.exe", platform::ReadWholeFile(Sample("unsigned.exe")));
+    std::wstring program = Make(L"held.exe", platform::ReadWholeFile(platform::WideFromAnsi(Sample("unsigned.exe"))));
     std::wstring replacement = Make(L"replacement.exe", "not the checked program");
     std::wstring moved = folder_ + L"\\moved.exe";
     made_.push_back(moved);
@@ -309,7 +309,7 @@ std::string DosImage(uint32_t newHeader, const std::string& tail, const char* ma
 
 TEST_F(HeldFileTest, AProgramImageIsKnownByItsContentNotItsName) {
     const std::string pe("PE\0\0", 4);
-    const std::string sample = platform::ReadWholeFile(Sample("unsigned.exe"));
+    const std::string sample = platform::ReadWholeFile(platform::WideFromAnsi(Sample("unsigned.exe")));
     struct Case { const wchar_t* name; std::string bytes; bool image; } cases[] = {
         {L"built.dll", sample, true},
         {L"built.txt", sample, true},                              // a program under a data name

@@ -44,8 +44,6 @@ ZipTestEntry Entry(const std::string& name, const std::string& content, uint16_t
     return e;
 }
 
-std::string Ansi(const std::wstring& path) { return platform::AnsiFromWide(path); }
-
 bool PathExists(const std::wstring& path) { return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
 void WriteBytes(const std::wstring& path, const std::string& bytes) {
@@ -128,7 +126,7 @@ protected:
     int ExtractBytes(const std::string& archiveBytes) {
         WriteBytes(archive_, archiveBytes);
         progress_.clear();
-        return ExtractArchive(Ansi(archive_), Ansi(destination_), [this](int p) { progress_.push_back(p); });
+        return ExtractArchive(archive_, destination_, [this](int p) { progress_.push_back(p); });
     }
     int Extract(const std::vector<ZipTestEntry>& entries, bool zip64 = false) {
         return ExtractBytes(BuildZip(entries, zip64));
@@ -158,13 +156,13 @@ TEST_F(ZipTest, ExtractsStoredAndDeflatedEntriesCreatingFolders) {
 
 TEST_F(ZipTest, MissingPathsGiveMinusOne) {
     WriteBytes(archive_, BuildZip({Entry("a.txt", "a")}));
-    std::string archive = Ansi(archive_), destination = Ansi(destination_);
-    struct Case { std::string archive, folder; } cases[] = {
-        {"", destination},
-        {archive, ""},
-        {"", ""},
-        {Ansi(root_ + L"\\no-such.zip"), destination},
-        {Ansi(root_), destination},  // a folder is no archive file
+    const std::wstring archive = archive_, destination = destination_;
+    struct Case { std::wstring archive, folder; } cases[] = {
+        {L"", destination},
+        {archive, L""},
+        {L"", L""},
+        {root_ + L"\\no-such.zip", destination},
+        {root_, destination},  // a folder is no archive file
     };
     for (const Case& c : cases) {
         EXPECT_EQ(ExtractArchive(c.archive, c.folder), kExtractPathMissing) << c.archive << " -> " << c.folder;
@@ -315,7 +313,7 @@ TEST_F(ZipTest, RelativePathsStartAtTheCurrentFolder) {
     wchar_t previous[MAX_PATH];
     ASSERT_TRUE(GetCurrentDirectoryW(MAX_PATH, previous));
     ASSERT_TRUE(SetCurrentDirectoryW(root_.c_str()));
-    int result = ExtractArchive("package.zip", "rel\\out");
+    int result = ExtractArchive(L"package.zip", L"rel\\out");
     SetCurrentDirectoryW(previous);
     ASSERT_EQ(result, kExtractSucceeded);
     EXPECT_EQ(ReadBytes(root_ + L"\\rel\\out\\d\\a.txt"), "relative");
@@ -355,7 +353,7 @@ TEST_F(ZipTest, TellsWhichFilesItPutInPlace) {
                                          Entry("after.txt", "after")};
     std::vector<std::wstring> written;
     WriteBytes(archive_, BuildZip(entries));
-    EXPECT_EQ(ExtractArchive(Ansi(archive_), Ansi(destination_), nullptr, &written), kExtractFailed);
+    EXPECT_EQ(ExtractArchive(archive_, destination_, nullptr, &written), kExtractFailed);
     const std::vector<std::wstring> beforeTheDamage = {destination_ + L"\\a.txt", destination_ + L"\\dir\\\u0915.txt"};
     EXPECT_EQ(written, beforeTheDamage);
     EXPECT_EQ(ReadBytes(beforeTheDamage[1]), "no code page 936 name");
@@ -364,7 +362,7 @@ TEST_F(ZipTest, TellsWhichFilesItPutInPlace) {
     written.clear();
     RemoveTree(destination_);
     WriteBytes(archive_, BuildZip(entries));
-    ASSERT_EQ(ExtractArchive(Ansi(archive_), Ansi(destination_), nullptr, &written), kExtractSucceeded);
+    ASSERT_EQ(ExtractArchive(archive_, destination_, nullptr, &written), kExtractSucceeded);
     EXPECT_EQ(written, (std::vector<std::wstring>{beforeTheDamage[0], beforeTheDamage[1], destination_ + L"\\after.txt"}));
 }
 
@@ -430,7 +428,7 @@ TEST_F(ZipTest, EntryPathsAreHeldToTheLengthAndDepthLimitsBeforeAnythingIsWritte
         RemoveTree(destination_);
         WriteBytes(archive_, BuildZip({Entry("first.txt", "1"), Entry(c.name, c.what), Entry("after.txt", "2")}));
         std::vector<std::wstring> written;
-        int result = ExtractArchive(Ansi(archive_), Ansi(destination_), nullptr, &written);
+        int result = ExtractArchive(archive_, destination_, nullptr, &written);
         if (c.fits) {
             ASSERT_EQ(result, kExtractSucceeded);
             std::wstring path = platform::WideFromAnsi(c.name);
@@ -461,7 +459,7 @@ TEST_F(ZipTest, AnOutputCeilingRefusesWhatWouldUnpackToMoreBeforeAnythingIsWritt
         WriteBytes(archive_, BuildZip(c.entries));
         ExtractLimits limits;
         limits.largestOutput = c.largestOutput;
-        int result = ExtractArchive(Ansi(archive_), Ansi(destination_), nullptr, nullptr, nullptr, limits);
+        int result = ExtractArchive(archive_, destination_, nullptr, nullptr, nullptr, limits);
         if (c.refused) {
             EXPECT_EQ(result, kExtractFailed);
             EXPECT_FALSE(PathExists(destination_));
@@ -490,7 +488,7 @@ TEST_F(ZipTest, AReserveThatTheStatedContentWouldEatIntoIsRefusedBeforeAnythingI
         RemoveTree(destination_);
         ExtractLimits limits;
         limits.keepFree = c.keepFree;
-        EXPECT_EQ(ExtractArchive(Ansi(archive_), Ansi(destination_), nullptr, nullptr, nullptr, limits), kExtractFailed);
+        EXPECT_EQ(ExtractArchive(archive_, destination_, nullptr, nullptr, nullptr, limits), kExtractFailed);
         if (c.refused)
             EXPECT_FALSE(PathExists(destination_));
         else  // let through: the claim fails as a damaged entry does, after the entry before it
@@ -502,7 +500,7 @@ TEST_F(ZipTest, AStopBeforeThePathsAreWorkedOutEndsTheRunWithNothingWritten) {
     WriteBytes(archive_, BuildZip({Entry("first.txt", "1"), Entry("dir/second.txt", "2")}));
     std::atomic<bool> stop{true};
     std::vector<std::wstring> written;
-    EXPECT_EQ(ExtractArchive(Ansi(archive_), Ansi(destination_), nullptr, &written, &stop), kExtractStopped);
+    EXPECT_EQ(ExtractArchive(archive_, destination_, nullptr, &written, &stop), kExtractStopped);
     EXPECT_FALSE(PathExists(destination_));
     EXPECT_TRUE(written.empty());
 }
@@ -568,7 +566,7 @@ TEST_F(ZipTest, AStopRemovesTheEntryUnderWayKeepsTheFinishedOnesAndSaysStopped) 
             lastPercent = percent;
             if (c.stopAtPercent >= 0 && percent >= c.stopAtPercent) stop = true;
         };
-        EXPECT_EQ(ExtractArchive(Ansi(archive_), Ansi(destination_), progress, &written, &stop), kExtractStopped)
+        EXPECT_EQ(ExtractArchive(archive_, destination_, progress, &written, &stop), kExtractStopped)
             << c.stopAtPercent;
         EXPECT_EQ(FolderContents(destination_), c.left) << "no staged or partial file stays";
         EXPECT_EQ(written.size(), c.left.size());
@@ -651,7 +649,7 @@ TEST_F(ZipTest, ADamagedEntryAmongManyLeavesTheEntriesBeforeItAndNothingOfTheRes
             }
             WriteBytes(archive_, BuildZip(entries));
             std::vector<std::wstring> written;
-            ASSERT_EQ(ExtractArchive(Ansi(archive_), Ansi(destination_), nullptr, &written), kExtractFailed);
+            ASSERT_EQ(ExtractArchive(archive_, destination_, nullptr, &written), kExtractFailed);
             EXPECT_EQ(TreeUnder(destination_), expected) << "no staged file, nothing of later entries";
             ASSERT_EQ(written.size(), static_cast<size_t>(at));
             for (int e = 0; e < at; ++e) {
@@ -679,7 +677,7 @@ TEST_F(ZipTest, ManyEntriesBehindALargeOneGoInPlaceInOrderWithProgressReportedOn
         progress.push_back(percent);
         reporting.fetch_sub(1);
     };
-    ASSERT_EQ(ExtractArchive(Ansi(archive_), Ansi(destination_), report, &written), kExtractSucceeded);
+    ASSERT_EQ(ExtractArchive(archive_, destination_, report, &written), kExtractSucceeded);
     EXPECT_FALSE(overlapped) << "two reports ran at the same time";
     ASSERT_GE(progress.size(), 10u);
     EXPECT_EQ(progress.front(), 0);
@@ -728,7 +726,7 @@ TEST_F(ZipTest, AStopDuringAParallelRunEndsEveryThreadWithinItsBlock) {
             }
         };
         std::vector<std::wstring> written;
-        ASSERT_EQ(ExtractArchive(Ansi(archive_), Ansi(destination_), progress, &written, &stop), kExtractStopped);
+        ASSERT_EQ(ExtractArchive(archive_, destination_, progress, &written, &stop), kExtractStopped);
         // After the stop, no thread but the ones already past their check adds a block.
         EXPECT_LE(last, stoppedAt + 1 + static_cast<int>(100 * kMostThreads * kBlock / total));
         std::set<std::wstring> left;
@@ -766,7 +764,7 @@ TEST_F(ZipTest, OnOneProcessorTheCallersThreadUnpacksAlone) {
         progress.clear();
         written.clear();
         stop = false;
-        return ExtractArchive(Ansi(archive_), Ansi(destination_), report, &written, &stop);
+        return ExtractArchive(archive_, destination_, report, &written, &stop);
     };
 
     std::vector<ZipTestEntry> entries = parallel::LargeThenSmall(3u << 20, 60);

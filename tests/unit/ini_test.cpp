@@ -1,0 +1,145 @@
+// The version record's INI file, read and written as code page 936 bytes whatever the system's
+// code page: this test also runs under an English locale (see CMakeLists.txt).
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include "lumora_test_settings.h"
+#include "platform/files.h"
+#include "platform/folder_tree.h"
+#include "platform/ini.h"
+#include "platform/ini_text.h"
+#include "platform/text.h"
+
+namespace {
+
+using platform::FindIniValue;
+using platform::SetIniValue;
+
+const char kSection[] = "Lumora影视";
+const char kKey[] = "版本号";
+
+struct FindCase {
+    const char* what;
+    std::string text;
+    bool found;
+    std::string value;
+};
+
+TEST(FindIniValue, ReadsAsTheProfileFunctionsRead) {
+    const FindCase cases[] = {
+        {"as the updater writes it", "[Lumora影视]\r\n版本号=3.25\r\n", true, "3.25"},
+        {"line feeds only, no end", "[other]\nx=1\n[Lumora影视]\n版本号=3.25", true, "3.25"},
+        {"blanks and quotes around", "[ Lumora影视 ]\r\n \t版本号 = \"3.25\" \r\n", true, "3.25"},
+        {"letter case of the section ignored", "[LUMORA影视]\r\n版本号=3.25\r\n", true, "3.25"},
+        {"empty value", "[Lumora影视]\r\n版本号=\r\n", true, ""},
+        {"the first of two sections", "[Lumora影视]\r\n版本号=3.25\r\n[Lumora影视]\r\n版本号=3.31\r\n", true, "3.25"},
+        {"the key in another section", "[other]\r\n版本号=3.25\r\n[Lumora影视]\r\n", false, ""},
+        {"another key", "[Lumora影视]\r\n版本=3.25\r\n", false, ""},
+        {"no section", "版本号=3.25\r\n", false, ""},
+        {"empty file", "", false, ""},
+    };
+    for (const FindCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string value = "(untouched)";
+        EXPECT_EQ(FindIniValue(c.text, kSection, kKey, value), c.found);
+        if (c.found) EXPECT_EQ(value, c.value);
+    }
+}
+
+// "\x81\x5D" is one character whose second byte is ']'.
+TEST(FindIniValue, ASecondByteEqualToABracketEndsNoSectionName) {
+    std::string value;
+    EXPECT_TRUE(FindIniValue("[a\x81\x5D" "b]\r\nk=1\r\n", "a\x81\x5D" "b", "k", value));
+    EXPECT_EQ(value, "1");
+}
+
+struct SetCase {
+    const char* what;
+    std::string before, after;
+};
+
+TEST(SetIniValue, ChangesOnlyTheValuesLine) {
+    const SetCase cases[] = {
+        {"no file yet", "", "[Lumora影视]\r\n版本号=3.25\r\n"},
+        {"the value replaced", "[Lumora影视]\r\n版本号=3.18\r\n", "[Lumora影视]\r\n版本号=3.25\r\n"},
+        {"other lines and their line ends kept", "; note\n[a]\r\nx=1\r\n[Lumora影视]\r\nother=2\r\n 版本号 = 3.18\n[b]\r\ny=3",
+         "; note\n[a]\r\nx=1\r\n[Lumora影视]\r\nother=2\r\n版本号=3.25\n[b]\r\ny=3"},
+        {"a missing key after the section's last entry", "[Lumora影视]\r\nother=2\r\n\r\n[b]\r\n",
+         "[Lumora影视]\r\nother=2\r\n版本号=3.25\r\n\r\n[b]\r\n"},
+        {"a missing key in a section without entries", "[Lumora影视]", "[Lumora影视]\r\n版本号=3.25\r\n"},
+        {"a missing section after a last line without end", "[a]\r\nx=1", "[a]\r\nx=1\r\n[Lumora影视]\r\n版本号=3.25\r\n"},
+    };
+    for (const SetCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string after = SetIniValue(c.before, kSection, kKey, "3.25");
+        EXPECT_EQ(after, c.after);
+        std::string value;
+        EXPECT_TRUE(FindIniValue(after, kSection, kKey, value));
+        EXPECT_EQ(value, "3.25");
+    }
+}
+
+// A folder named in a script code page 936 lacks: the file's path never passes through it.
+class IniFile : public testing::Test {
+protected:
+    void SetUp() override {
+        platform::RemoveTree(folder_);
+        ASSERT_TRUE(platform::CreateFolderTree(folder_));
+    }
+    void TearDown() override { platform::RemoveTree(folder_); }
+
+    const std::wstring folder_ = platform::WideFromAnsi(LUMORA_TEST_WORK_DIR) + L"\\ini_test \x0E17\x0E14\x0E25\x0E2D\x0E07";
+    const std::wstring file_ = folder_ + L"\\config.ini";
+};
+
+TEST_F(IniFile, WritesCodePage936BytesAndReadsThemBack) {
+    EXPECT_EQ(platform::IniRead(file_, kSection, kKey, "3.18"), "3.18") << "no file: the default";
+    ASSERT_TRUE(platform::IniWrite(file_, kSection, kKey, "3.25"));
+    EXPECT_EQ(platform::ReadWholeFile(file_), "[\x4C\x75\x6D\x6F\x72\x61\xD3\xB0\xCA\xD3]\r\n\xB0\xE6\xB1\xBE\xBA\xC5=3.25\r\n");
+    EXPECT_EQ(platform::IniRead(file_, kSection, kKey, "3.18"), "3.25");
+    ASSERT_TRUE(platform::IniWrite(file_, kSection, kKey, "3.31"));
+    EXPECT_EQ(platform::IniRead(file_, kSection, kKey, "3.18"), "3.31");
+    EXPECT_FALSE(platform::FileExists(file_ + L".new"));
+}
+
+TEST_F(IniFile, AValueThatWouldMakeAnotherLineIsRefusedAndTheFileKept) {
+    ASSERT_TRUE(platform::IniWrite(file_, kSection, kKey, "3.25"));
+    const std::string before = platform::ReadWholeFile(file_);
+    for (const char* value : {"3.31\r\n[x]", "3.31\n", "3.31\r"}) {
+        EXPECT_FALSE(platform::IniWrite(file_, kSection, kKey, value));
+        EXPECT_EQ(platform::ReadWholeFile(file_), before);
+    }
+    EXPECT_FALSE(platform::IniWrite(file_, "a\r\nb", kKey, "1"));
+    EXPECT_FALSE(platform::IniWrite(file_, kSection, "k\n", "1"));
+    EXPECT_EQ(platform::ReadWholeFile(file_), before);
+}
+
+TEST_F(IniFile, AFileThatCannotBeReadIsLeftAlone) {
+    ASSERT_TRUE(platform::IniWrite(file_, kSection, kKey, "3.25"));
+    HANDLE held = CreateFileW(file_.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    EXPECT_FALSE(platform::IniWrite(file_, kSection, kKey, "3.31"));
+    EXPECT_EQ(platform::IniRead(file_, kSection, kKey, "3.18"), "3.18") << "unreadable counts as missing";
+    CloseHandle(held);
+    EXPECT_EQ(platform::IniRead(file_, kSection, kKey, "3.18"), "3.25");
+    EXPECT_FALSE(platform::IniWrite(folder_ + L"\\no such folder\\config.ini", kSection, kKey, "3.25"));
+}
+
+// Earlier versions read and wrote the record with the profile functions, on a system whose code
+// page is 936; only there do those functions take these bytes for the same names.
+TEST_F(IniFile, MeansWhatTheProfileFunctionsOfAChineseSystemMean) {
+    if (GetACP() != 936) GTEST_SKIP() << "the system's code page is " << GetACP();
+    const std::string plainFile = LUMORA_TEST_WORK_DIR "\\ini_test_profile.ini";
+    const std::wstring widePlainFile = platform::WideFromAnsi(plainFile);
+    DeleteFileW(widePlainFile.c_str());
+    ASSERT_TRUE(platform::IniWrite(widePlainFile, kSection, kKey, "3.25"));
+    char read[64] = {};
+    GetPrivateProfileStringA(kSection, kKey, "", read, sizeof read, plainFile.c_str());
+    EXPECT_STREQ(read, "3.25");
+    ASSERT_TRUE(WritePrivateProfileStringA(kSection, kKey, "3.31", plainFile.c_str()));
+    EXPECT_EQ(platform::IniRead(widePlainFile, kSection, kKey, "3.18"), "3.31");
+    DeleteFileW(widePlainFile.c_str());
+}
+
+}  // namespace
