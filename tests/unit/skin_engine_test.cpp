@@ -552,11 +552,10 @@ TEST_F(SkinEngineTest, TheFirstToolbarItemRaisesALowBannerAndComposesTheFrameAga
         HWND frame = Frame(skintest::FrameSetup().Shown().WithBannerHeight(c.banner));
         UpdateWindow(frame);
         ASSERT_FALSE(Invalidated(frame));
-        const intptr_t bitmap = CacheBitmap(frame);
+        // A pixel no item covers tells whether the frame was composed again.
         SetPixel(Cache(frame), 400, 300, RGB(1, 2, 3));
         ASSERT_EQ(skinObject->AddToolbarItem(frame, "first", IcoOf(RGB(255, 0, 0))), 1);
         EXPECT_EQ(GetWindowValue(frame, Velkin_BannerHeight), 80);
-        EXPECT_EQ(CacheBitmap(frame) != bitmap, c.raised);
         EXPECT_EQ(GetPixel(Cache(frame), 400, 300) == RGB(1, 2, 3), !c.raised);
         EXPECT_EQ(Invalidated(frame), c.raised);
         // Either way the toolbar band is banner now, gloss over the theme, and holds the item.
@@ -564,10 +563,10 @@ TEST_F(SkinEngineTest, TheFirstToolbarItemRaisesALowBannerAndComposesTheFrameAga
         const POINT icon = IconCentre(Item(frame, kFirstToolbarPosition));
         EXPECT_EQ(GetPixel(Cache(frame), icon.x, icon.y), RGB(255, 0, 0));
 
-        // The second item finds the banner high enough.
-        const intptr_t composed = CacheBitmap(frame);
+        // The second item finds the banner high enough: no composition.
+        SetPixel(Cache(frame), 400, 300, RGB(1, 2, 3));
         ASSERT_EQ(skinObject->AddToolbarItem(frame, "second", IcoOf(RGB(0, 255, 0))), 1);
-        EXPECT_EQ(CacheBitmap(frame), composed);
+        EXPECT_EQ(GetPixel(Cache(frame), 400, 300), RGB(1, 2, 3));
     }
 }
 
