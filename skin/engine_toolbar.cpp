@@ -84,13 +84,7 @@ bool SkinEngine::SelectToolbarItem(HWND window, const std::string& text) {
         if (item.type == ToolbarItem && item.text == text) chosen.push_back(i);
     }
     if (chosen.empty()) return false;
-    for (int32_t i = 1; i <= record->itemCount(); ++i) {
-        SkinItem& item = *record->item(i);
-        const int32_t selected = item.text == text ? 1 : 0;
-        if (item.type != ToolbarItem || item.selected == selected) continue;
-        item.selected = selected;
-        RedrawItem(*record, i);
-    }
+    MarkSelectedToolbarItems(*record, [&text](int32_t, const SkinItem& item) { return item.text == text; });
     // Every item of that text shows its page in turn, so the last page stays. The pages'
     // procedures run in between, so the record is looked up for each.
     for (int32_t position : chosen) {

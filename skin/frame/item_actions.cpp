@@ -45,13 +45,7 @@ void ClickToolbarItem(HWND frame, const SkinItem& clicked, int32_t position) {
     }
     WindowRecord* record = LookupWindowRecord(frame);
     if (!page || !record) return;
-    for (int32_t i = 1; i <= record->itemCount(); ++i) {
-        SkinItem& item = *record->item(i);
-        const int32_t selected = i == position ? 1 : 0;
-        if (item.type != ToolbarItem || item.selected == selected) continue;
-        item.selected = selected;
-        RedrawItem(*record, i);
-    }
+    MarkSelectedToolbarItems(*record, [position](int32_t i, const SkinItem&) { return i == position; });
     ShowItemPage(*record, position);
 }
 
@@ -76,6 +70,17 @@ void AdoptPageWindow(HWND frame, HWND page) {
     SetParent(page, frame);
     ChangeWindowStyle(page, WS_POPUP, WS_CHILD);
     ChangeWindowStyle(page, WS_CAPTION);
+}
+
+void MarkSelectedToolbarItems(WindowRecord& record,
+                              const std::function<bool(int32_t position, const SkinItem& item)>& chosen) {
+    for (int32_t i = 1; i <= record.itemCount(); ++i) {
+        SkinItem& item = *record.item(i);
+        const int32_t selected = chosen(i, item) ? 1 : 0;
+        if (item.type != ToolbarItem || item.selected == selected) continue;
+        item.selected = selected;
+        RedrawItem(record, i);
+    }
 }
 
 void ShowItemPage(const WindowRecord& record, int32_t position) {

@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <functional>
 
 #include "skin/state/records.h"
 
@@ -16,6 +17,11 @@ void PerformItemClick(WindowRecord& record, int32_t position);
 
 // Calls the procedure whose address the named window property holds, if any.
 void RaiseWindowEvent(HWND frame, const char* property);
+
+// Every toolbar item for which `chosen` holds becomes selected and every other one not; the
+// items whose state changes are drawn again. No program code runs.
+void MarkSelectedToolbarItems(WindowRecord& record,
+                              const std::function<bool(int32_t position, const SkinItem& item)>& chosen);
 
 // Hides every other toolbar item's page and shows this item's page in the frame. The pages'
 // procedures run meanwhile: the record may be gone when this returns.
