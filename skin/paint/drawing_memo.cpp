@@ -44,14 +44,6 @@ void DrawingMemo::Draw(HDC dc, GpGraphics* graphics, const RECT& area, const std
     if (Read(dc, area, step.after)) steps.push_back(std::move(step));
 }
 
-bool DrawingMemo::RowsAreUniform(HDC dc, const RECT& area) {
-    if (!Read(dc, area, under_)) return false;
-    const auto width = static_cast<ptrdiff_t>(area.right - area.left);
-    for (auto row = under_.begin(); row != under_.end(); row += width)
-        if (std::adjacent_find(row, row + width, std::not_equal_to<>()) != row + width) return false;
-    return true;
-}
-
 void DrawingMemo::ForgetUnused() {
     for (auto it = steps_.begin(); it != steps_.end();) {
         std::vector<Step>& steps = it->second;

@@ -30,8 +30,9 @@ public:
     void Draw(HDC dc, GpGraphics* graphics, const RECT& area, const std::string& key,
               const std::function<void()>& draw);
 
-    // Whether each row of `area` on `dc` is one colour; false when it cannot be read.
-    bool RowsAreUniform(HDC dc, const RECT& area);
+    // The pixels of `area` on `dc`, row by row, through the memo's scratch; false when they
+    // cannot be read.
+    bool Read(HDC dc, const RECT& area, std::vector<uint32_t>& pixels);
 
     // Drops the steps that were not met since the last call; a composition calls it at its end,
     // so the memo holds what the last composition drew and no more.
@@ -44,7 +45,6 @@ private:
         bool used = false;
     };
 
-    bool Read(HDC dc, const RECT& area, std::vector<uint32_t>& pixels);
     bool Write(HDC dc, const RECT& area, const std::vector<uint32_t>& pixels);
     bool FitScratch(int width, int height);
 

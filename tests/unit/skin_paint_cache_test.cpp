@@ -19,7 +19,7 @@
 #include "skin/paint/paint_frame.h"
 #include "skin/paint/sprite_sheet.h"
 #include "skin/paint/surface_painter.h"
-#include "skin/paint/uniform_columns.h"
+#include "skin/paint/equal_lines.h"
 #include "skin/state/lifecycle.h"
 #include "skin/state/properties.h"
 #include "skin/state/state.h"
@@ -267,7 +267,7 @@ TEST_F(PaintCacheTest, APartWithEqualColumnsComesOutAsGdiplusStretchesIt) {
     const COLORREF banner = RGB(40, 90, 160);
     DrawingMemo memo;
     for (const auto& part : parts) {
-        ASSERT_TRUE(HasUniformColumns(sheet, part.part)) << part.what;
+        ASSERT_TRUE(HasEqualLines(sheet, part.part, LineAxis::Columns)) << part.what;
         const int height = static_cast<int>(part.part.height);
         for (const auto& background : backgrounds)
             for (int width : {static_cast<int>(part.part.width) + 1, 797, 1921}) {
@@ -316,8 +316,10 @@ TEST_F(PaintCacheTest, APartWithEqualColumnsComesOutAsGdiplusStretchesIt) {
         memo.ForgetUnused();
     }
     // A caption button's cell has columns of its own: never drawn as one.
-    EXPECT_FALSE(HasUniformColumns(sheet, SheetRect{CaptionColumnOf(CloseButton).x,
-                                                    kCaptionNormalRow, 40, kCaptionCellHeight}));
+    EXPECT_FALSE(HasEqualLines(sheet,
+                               SheetRect{CaptionColumnOf(CloseButton).x, kCaptionNormalRow, 40,
+                                         kCaptionCellHeight},
+                               LineAxis::Columns));
 }
 
 TEST_F(PaintCacheTest, NothingKeptOutlivesTheWindowOrTheEngine) {
