@@ -116,8 +116,8 @@ void SurfacePainter::ClippedStretch(GpImage* image, const SheetRect& source, con
     const bool columns = axis == LineAxis::Columns;
     const int length = columns ? lines.right - lines.left : lines.bottom - lines.top;
     const int sourceLength = static_cast<int>(columns ? source.width : source.height);
-    // Wine's GDI+ may leave a stretch's first line undrawn, and samples an upscale's lines from
-    // two source lines of the part: a line or more before, and never shorter than the part.
+    // The stretch starts a line or more before the lines, as Wine's GDI+ may leave a stretch's
+    // first line undrawn, and is longer than the part, an upscale as the whole one is.
     const int lead = std::max(1, sourceLength + 1 - length);
     const RECT destination = columns ? RECT{lines.left - lead, lines.top, lines.right, lines.bottom}
                                      : RECT{lines.left, lines.top - lead, lines.right, lines.bottom};
