@@ -44,6 +44,10 @@ void DrawingMemo::Draw(HDC dc, GpGraphics* graphics, const RECT& area, const std
     if (Read(dc, area, step.after)) steps.push_back(std::move(step));
 }
 
+const std::vector<uint32_t>* DrawingMemo::ReadPixels(HDC dc, const RECT& area) {
+    return Read(dc, area, read_) ? &read_ : nullptr;
+}
+
 void DrawingMemo::ForgetUnused() {
     for (auto it = steps_.begin(); it != steps_.end();) {
         std::vector<Step>& steps = it->second;

@@ -30,9 +30,10 @@ public:
     void Draw(HDC dc, GpGraphics* graphics, const RECT& area, const std::string& key,
               const std::function<void()>& draw);
 
-    // The pixels of `area` on `dc`, row by row, through the memo's scratch; false when they
-    // cannot be read.
-    bool Read(HDC dc, const RECT& area, std::vector<uint32_t>& pixels);
+    // The pixels of `area` on `dc`, row by row, valid until the next call; null when they cannot
+    // be read. The memo keeps the buffer: a window-wide one made anew at every composition of a
+    // drag would cost more than the read.
+    const std::vector<uint32_t>* ReadPixels(HDC dc, const RECT& area);
 
     // Drops the steps that were not met since the last call; a composition calls it at its end,
     // so the memo holds what the last composition drew and no more.
@@ -45,11 +46,12 @@ private:
         bool used = false;
     };
 
+    bool Read(HDC dc, const RECT& area, std::vector<uint32_t>& pixels);
     bool Write(HDC dc, const RECT& area, const std::vector<uint32_t>& pixels);
     bool FitScratch(int width, int height);
 
     std::unordered_map<std::string, std::vector<Step>> steps_;
-    std::vector<uint32_t> under_;
+    std::vector<uint32_t> under_, read_;
     // A 32-bit top-down DIB through which the surface's pixels are read and written; declared
     // first so that it is deleted after the DC it is selected into.
     platform::UniqueBitmap scratchBitmap_;

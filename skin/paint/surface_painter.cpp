@@ -68,13 +68,14 @@ bool SurfacePainter::StretchedAlongEqualLines(GpImage* image, int x, int y, int 
     const LineAxis axis = alongWidth ? LineAxis::Columns : LineAxis::Rows;
     if (!HasEqualLines(image, source, axis)) return false;
     gdip::GdipFlush(graphics_, Gdiplus::FlushIntentionSync);  // the background is read directly
-    if (!memo_->Read(dc_, part, background_)) return false;
+    const std::vector<uint32_t>* background = memo_->ReadPixels(dc_, part);
+    if (!background) return false;
     auto lines = [&](int begin, int end) {
         return axis == LineAxis::Columns ? RECT{x + begin, y, x + end, part.bottom}
                                          : RECT{x, y + begin, part.right, y + end};
     };
     int stretchFrom = -1;  // the first of the lines waiting to be stretched, if any
-    const std::vector<LineRun> runs = RunsOfEqualLines(background_, width, height, axis);
+    const std::vector<LineRun> runs = RunsOfEqualLines(*background, width, height, axis);
     for (const LineRun& run : runs) {
         if (run.end - run.begin < kShortestCopiedRun) {
             if (stretchFrom < 0) stretchFrom = run.begin;

@@ -6,7 +6,6 @@
 
 #include <functional>
 #include <string>
-#include <vector>
 
 #include "skin/paint/equal_lines.h"
 #include "skin/paint/sprite_sheet.h"
@@ -58,7 +57,6 @@ private:
     GpGraphics* graphics_;
     DrawingMemo* memo_ = nullptr;
     SIZE covered_{};
-    std::vector<uint32_t> background_;
 };
 
 }  // namespace skin
