@@ -44,12 +44,8 @@ void DrawingMemo::Draw(HDC dc, GpGraphics* graphics, const RECT& area, const std
     if (Read(dc, area, step.after)) steps.push_back(std::move(step));
 }
 
-bool DrawingMemo::RowsAreUniform(HDC dc, const RECT& area) {
-    if (!Read(dc, area, under_)) return false;
-    const auto width = static_cast<ptrdiff_t>(area.right - area.left);
-    for (auto row = under_.begin(); row != under_.end(); row += width)
-        if (std::adjacent_find(row, row + width, std::not_equal_to<>()) != row + width) return false;
-    return true;
+const std::vector<uint32_t>* DrawingMemo::ReadPixels(HDC dc, const RECT& area) {
+    return Read(dc, area, read_) ? &read_ : nullptr;
 }
 
 void DrawingMemo::ForgetUnused() {

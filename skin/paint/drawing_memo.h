@@ -30,8 +30,10 @@ public:
     void Draw(HDC dc, GpGraphics* graphics, const RECT& area, const std::string& key,
               const std::function<void()>& draw);
 
-    // Whether each row of `area` on `dc` is one colour; false when it cannot be read.
-    bool RowsAreUniform(HDC dc, const RECT& area);
+    // The pixels of `area` on `dc`, row by row, valid until the next call; null when they cannot
+    // be read. The memo keeps the buffer: a window-wide one made anew at every composition of a
+    // drag would cost more than the read.
+    const std::vector<uint32_t>* ReadPixels(HDC dc, const RECT& area);
 
     // Drops the steps that were not met since the last call; a composition calls it at its end,
     // so the memo holds what the last composition drew and no more.
@@ -49,7 +51,7 @@ private:
     bool FitScratch(int width, int height);
 
     std::unordered_map<std::string, std::vector<Step>> steps_;
-    std::vector<uint32_t> under_;
+    std::vector<uint32_t> under_, read_;
     // A 32-bit top-down DIB through which the surface's pixels are read and written; declared
     // first so that it is deleted after the DC it is selected into.
     platform::UniqueBitmap scratchBitmap_;

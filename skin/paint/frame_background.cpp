@@ -57,6 +57,19 @@ void DrawBackgroundImage(GpGraphics* graphics, const EngineState& engine,
                  frame.width, kBannerFadeDepth);
 }
 
+// A solid fill of whole pixels. An opaque colour goes through GDI: the same pixels, at a
+// fraction of what Wine's GDI+ takes for a window-sized rectangle at every step of a drag.
+void FillSolid(SurfacePainter& painter, GpSolidFill* brush, int x, int y, int width, int height) {
+    ARGB colour = 0;
+    if (gdip::GdipGetSolidFillColor(brush, &colour) == Gdiplus::Ok && colour >> 24 == 255) {
+        const platform::UniqueBrush opaque(
+            CreateSolidBrush(RGB((colour >> 16) & 0xFF, (colour >> 8) & 0xFF, colour & 0xFF)));
+        const RECT area{x, y, x + width, y + height};
+        if (opaque && FillRect(painter.dc(), &area, opaque.get())) return;
+    }
+    gdip::GdipFillRectangleI(painter.graphics(), brush, x, y, width, height);
+}
+
 void DrawStatusStrip(SurfacePainter& painter, GpImage* sheet, const FrameMetrics& frame) {
     const int W = frame.width, H = frame.height, S = frame.statusHeight;
     if (S <= 0) return;
@@ -85,13 +98,13 @@ void DrawOutline(GpGraphics* graphics, GpPen* pen, int x, int y, int width, int 
 }
 
 // The outline's right side lands on x = W - 3, its bottom where the status band begins.
-void DrawPanel(GpGraphics* graphics, const EngineResources& resources, const FrameMetrics& frame) {
+void DrawPanel(SurfacePainter& painter, const EngineResources& resources,
+               const FrameMetrics& frame) {
     const int B = frame.bannerHeight;
     const int panelWidth = frame.width - 5;
     const int panelHeight = frame.height - B - frame.statusHeight - 3;
-    gdip::GdipFillRectangleI(graphics, resources.FaceFill.get(), 3, B + 1, panelWidth - 1,
-                             panelHeight - 1);
-    DrawOutline(graphics, resources.FramePen.get(), 2, B, panelWidth, panelHeight);
+    FillSolid(painter, resources.FaceFill.get(), 3, B + 1, panelWidth - 1, panelHeight - 1);
+    DrawOutline(painter.graphics(), resources.FramePen.get(), 2, B, panelWidth, panelHeight);
 }
 
 // Four corner tiles and four edge tiles, each edge one tile stretched along it.
@@ -124,12 +137,11 @@ void DrawFrameBackground(SurfacePainter& painter, const EngineState& engine,
     const EngineResources& resources = engine.resources;
     GpGraphics* graphics = painter.graphics();
     GpImage* sheet = resources.SpriteSheet.image.get();
-    gdip::GdipFillRectangleI(graphics, resources.ThemeBrush.get(), 0, 0, frame.width,
-                             frame.height);
+    FillSolid(painter, resources.ThemeBrush.get(), 0, 0, frame.width, frame.height);
     DrawBackgroundImage(graphics, engine, frame);
     painter.ImagePart(sheet, 0, 0, frame.width, kGlossHeight, kGlossBand);
     DrawStatusStrip(painter, sheet, frame);
-    DrawPanel(graphics, resources, frame);
+    DrawPanel(painter, resources, frame);
     DrawBorder(painter, sheet, frame);
 }
 

@@ -36,6 +36,23 @@ void DrawPass(GpGraphics* graphics, const std::wstring& text, GpFont* font, int 
     if (boxed) gdip::GdipRestoreGraphics(graphics, saved);
 }
 
+// The extent GDI+ measures for the text laid out from (x, y) with no box.
+bool MeasureUnboxed(GpGraphics* graphics, const std::string& text, GpFont* font, int x, int y,
+                    GpStringFormat* format, Gdiplus::RectF& extent) {
+    const Gdiplus::RectF layout(static_cast<float>(x), static_cast<float>(y), 0, 0);
+    return gdip::GdipMeasureString(graphics, AnsiToWide(text).c_str(), -1, font, &layout, format,
+                                   &extent, nullptr, nullptr) == Gdiplus::Ok;
+}
+
+bool LaidOutFromTheLeft(GpStringFormat* format) {
+    Gdiplus::StringAlignment alignment = Gdiplus::StringAlignmentCenter;
+    INT flags = 0;
+    return format && gdip::GdipGetStringFormatAlign(format, &alignment) == Gdiplus::Ok &&
+           alignment == Gdiplus::StringAlignmentNear &&
+           gdip::GdipGetStringFormatFlags(format, &flags) == Gdiplus::Ok &&
+           !(flags & Gdiplus::StringFormatFlagsDirectionRightToLeft);
+}
+
 }  // namespace
 
 void DrawHaloText(GpGraphics* graphics, const std::string& text, GpFont* font, int x, int y,
@@ -54,16 +71,25 @@ RECT HaloTextReach(GpGraphics* graphics, const std::string& text, GpFont* font, 
     if (Boxed(width, height))
         return RECT{x - kHaloReach, y - kHaloReach, x + width + kHaloReach,
                     y + height + kHaloReach};
-    const Gdiplus::RectF layout(static_cast<float>(x), static_cast<float>(y), 0, 0);
     Gdiplus::RectF extent;
-    if (gdip::GdipMeasureString(graphics, AnsiToWide(text).c_str(), -1, font, &layout, format,
-                                &extent, nullptr, nullptr) != Gdiplus::Ok)
+    if (!MeasureUnboxed(graphics, text, font, x, y, format, extent))
         return RECT{};  // unknown: nothing can be said to lie outside
     const int margin = kHaloReach + kInkMargin;
     return RECT{static_cast<LONG>(std::floor(extent.X)) - margin,
                 static_cast<LONG>(std::floor(extent.Y)) - margin,
                 static_cast<LONG>(std::ceil(extent.X + extent.Width)) + margin,
                 static_cast<LONG>(std::ceil(extent.Y + extent.Height)) + margin};
+}
+
+RECT OneLineReachInBox(GpGraphics* graphics, const std::string& text, GpFont* font, int x, int y,
+                       int width, int height, GpStringFormat* format) {
+    Gdiplus::RectF extent;
+    if (!Boxed(width, height) || !LaidOutFromTheLeft(format) ||
+        !MeasureUnboxed(graphics, text, font, x, y, format, extent))
+        return RECT{};
+    const LONG lineEnd = static_cast<LONG>(std::ceil(extent.X + extent.Width)) + kHaloReach + kInkMargin;
+    if (lineEnd > x + width || extent.Height > height) return RECT{};
+    return RECT{x - kHaloReach, y - kHaloReach, lineEnd, y + height + kHaloReach};
 }
 
 }  // namespace skin

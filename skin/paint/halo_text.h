@@ -21,4 +21,10 @@ void DrawHaloText(GpGraphics* graphics, const std::string& text, GpFont* font, i
 RECT HaloTextReach(GpGraphics* graphics, const std::string& text, GpFont* font, int x, int y,
                    int width, int height, GpStringFormat* format);
 
+// For text in a box, laid out from the box's left edge (`format` aligns near, left to right),
+// whose one line ends, halo and margin included, inside the box: the box's reach cut off where
+// the line ends. Such a line is drawn the same in any box it fits so. Empty otherwise.
+RECT OneLineReachInBox(GpGraphics* graphics, const std::string& text, GpFont* font, int x, int y,
+                       int width, int height, GpStringFormat* format);
+
 }  // namespace skin

@@ -5,6 +5,7 @@
 #include "skin/paint/frame_layout.h"
 #include "skin/paint/frame_metrics.h"
 #include "skin/paint/frame_paint_cache.h"
+#include "skin/paint/frame_region.h"
 #include "skin/paint/frame_surfaces.h"
 #include "skin/paint/surface_painter.h"
 #include "skin/state/properties.h"
@@ -17,7 +18,6 @@ namespace {
 
 constexpr int kCaptionIconX = 8, kCaptionIconY = 6, kCaptionIconSize = 16;
 constexpr int kCaptionTextWithIcon = 28, kCaptionTextWithoutIcon = 8, kCaptionTextY = 9;
-constexpr int kRegionCorner = 3;
 
 // The window's small icon, or the application's; the text follows it.
 void DrawCaption(HWND window, SurfacePainter& painter, const EngineResources& resources) {
@@ -39,12 +39,6 @@ void DrawItems(WindowRecord& record, const FrameMetrics& frame, SurfacePainter& 
     PlaceCaptionButtons(record, frame.width);
     for (const SkinItem& item : record.items)
         if (item.visible) DrawItem(item, painter);
-}
-
-void SetRoundRegion(HWND window, const FrameMetrics& frame) {
-    platform::UniqueRegion region(CreateRoundRectRgn(0, 0, frame.width + 1, frame.height + 1,
-                                                     kRegionCorner, kRegionCorner));
-    if (region && SetWindowRgn(window, region.get(), TRUE)) region.release();  // the system's now
 }
 
 }  // namespace
@@ -77,7 +71,9 @@ void PaintFrame(HWND window, int force) {
         }
     }
     memo.ForgetUnused();
-    SetRoundRegion(window, frame);
+    // An unforced composition follows a size change, whose handler paints the whole window
+    // anew; a forced one is shown by the region's redraw.
+    ShapeFrameRegion(window, size, force != 0);
 }
 
 }  // namespace skin

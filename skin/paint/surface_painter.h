@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 
+#include "skin/paint/equal_lines.h"
 #include "skin/paint/sprite_sheet.h"
 #include "skin/toolkit/gdiplus_api.h"
 
@@ -32,12 +33,23 @@ public:
                   GpStringFormat* format);
 
 private:
-    // A part stretched only in width whose columns are all alike, over rows that are each one
-    // colour, drawn one column wide at its own scale and copied across: what the stretch gives,
-    // without GDI+ sampling every pixel of it (and without the first column that Wine's GDI+
-    // leaves undrawn at some widths). False, having drawn nothing, otherwise.
-    bool StretchedAsOneColumn(GpImage* image, int x, int y, int width, int height,
-                              const SheetRect& source);
+    // A part stretched along one axis only whose lines across it are all alike, over a
+    // background read line by line: where neighbouring lines of the background are alike for a
+    // while, one line of the part is drawn at its own scale and copied along them; the lines
+    // between are stretched by GDI+, clipped to them, through the memo, which keeps them while
+    // they stand where they stood against the background (beside the size grip, under the
+    // banner). What the whole stretch gives, without GDI+ sampling every pixel of it at every
+    // new length (and without the first line that Wine's GDI+ leaves undrawn at some lengths).
+    // False, having drawn nothing, otherwise.
+    bool StretchedAlongEqualLines(GpImage* image, int x, int y, int width, int height,
+                                  const SheetRect& source);
+    // One line of `source` at its own scale at the start of `lines` (a rectangle one part
+    // deep), copied over the rest of them.
+    void CopiedLine(GpImage* image, const SheetRect& source, const RECT& lines, LineAxis axis);
+    // The stretch of `source` along `axis` over `lines`, from a destination that starts a line
+    // or more before them so that none of them is the stretch's first.
+    void ClippedStretch(GpImage* image, const SheetRect& source, const RECT& lines,
+                        LineAxis axis);
     // `reach`: every pixel the step can change; `key`: what it draws, from (x, y).
     void Draw(RECT reach, int x, int y, std::string key, const std::function<void()>& draw);
 

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <string>
@@ -19,12 +20,13 @@
 #include "skin/paint/paint_frame.h"
 #include "skin/paint/sprite_sheet.h"
 #include "skin/paint/surface_painter.h"
-#include "skin/paint/uniform_columns.h"
+#include "skin/paint/equal_lines.h"
 #include "skin/state/lifecycle.h"
 #include "skin/state/properties.h"
 #include "skin/state/state.h"
 #include "skin/toolkit/icon_from_ico.h"
 #include "skin/toolkit/image_part.h"
+#include "skin/toolkit/wide_text.h"
 #include "tests/support/test_frame.h"
 #include "tests/unit/skin_pixels.h"
 #include "tests/unit/skin_resource_counts.h"
@@ -112,6 +114,27 @@ protected:
                      SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
 
+    // A status text of repeated words, at least `pixels` wide in the item font.
+    static std::string LongerThan(int pixels) {
+        std::string text;
+        while (LineWidth(text) < pixels) text += "拖动中的状态 ";
+        return text;
+    }
+
+    // How wide `text` is on one line in the item font, in whole pixels.
+    static int LineWidth(const std::string& text) {
+        if (text.empty()) return 0;
+        const EngineResources& resources = Engine()->resources;
+        skintest::PixelCanvas canvas(1, 1, RGB(0, 0, 0));
+        const OwnedGraphics graphics = GraphicsFromDC(canvas.dc());
+        const std::wstring wide = AnsiToWide(text);
+        const Gdiplus::RectF unbounded(0, 0, 0, 0);
+        Gdiplus::RectF extent;
+        gdip::GdipMeasureString(graphics.get(), wide.c_str(), -1, resources.ItemFont.get(),
+                                &unbounded, resources.LeftFormat.get(), &extent, nullptr, nullptr);
+        return static_cast<int>(std::ceil(extent.X + extent.Width));
+    }
+
     platform::UniqueIcon icon_;
     std::vector<HWND> windows_;
 };
@@ -188,6 +211,10 @@ TEST_F(PaintCacheTest, ChangesMadeDuringADragShowAtItsNextStep) {
         {"caption", [](HWND w) { SetWindowTextA(w, "拖动中"); }},
         {"background image", [](HWND) { SkinObject()->LoadBackgroundFromBytes(SpriteSheetPng()); }},
         {"another theme colour under the image", [](HWND) { SkinObject()->SetThemeColor(RGB(130, 40, 40)); }},
+        {"a status text wider than its box", [](HWND w) { SkinObject()->SetStatusText(w, LongerThan(1300)); }},
+        {"a status text that fits again", [](HWND w) { SkinObject()->SetStatusText(w, "短的状态"); }},
+        {"no size grip", [](HWND w) { SetWindowValue(w, Velkin_bSizeBox, 0); }},
+        {"the size grip back", [](HWND w) { SetWindowValue(w, Velkin_bSizeBox, 1); }},
     };
     const struct {
         const char* edge;
@@ -208,6 +235,31 @@ TEST_F(PaintCacheTest, ChangesMadeDuringADragShowAtItsNextStep) {
                               }));
         }
     }
+}
+
+// The status text is kept apart from its box's width while its line fits the box well; a
+// drag that narrows the box past the line's end, and widens it again, must show at every step
+// what a fresh frame shows: the line cut at the box, then whole.
+TEST_F(PaintCacheTest, AStatusLineThatStopsFittingItsBoxDuringADragShowsAsAFreshFrameShowsIt) {
+    const std::string status = "Lumora影视：为你提供方便，拖动窗口的角";
+    // The status box runs from x 5 to 15 short of the right edge (the size grip's room); the
+    // line fits it well while its end, with 3 pixels of halo and margin, stays inside.
+    const int boundary = LineWidth(status) + 3 + 20;
+    const int from = boundary + 10, height = 400;
+    HWND frame = MainLikeFrame(from, height);
+    SkinObject()->SetStatusText(frame, status);
+    const auto withStatus = [&](HWND fresh) { SkinObject()->SetStatusText(fresh, status); };
+    bool cut = false, whole = false;
+    auto step = [&](int d) {
+        SCOPED_TRACE("corner step to " + std::to_string(from - d) + " wide");
+        Resize(frame, from - d, height - d);
+        ASSERT_EQ(GetWindowValue(frame, Velkin_nWidth), from - d);
+        ExpectSamePicture(PictureOf(frame), FreshPicture(frame, withStatus));
+        (from - d < boundary ? cut : whole) = true;
+    };
+    for (int d = 3; d <= 21; d += 3) step(d);
+    for (int d = 18; d >= 0; d -= 3) step(d);
+    EXPECT_TRUE(cut && whole) << "the drag must cross where the line stops fitting";
 }
 
 // A drag composes at every step; the surfaces must not get new window-sized bitmaps at each one,
@@ -249,75 +301,110 @@ TEST_F(PaintCacheTest, ADragByAnyEdgeKeepsTheSurfacesBitmaps) {
     }
 }
 
-// The painter draws a stretched part whose columns are all alike as one column copied across.
-// Over any background that must give what GDI+'s own stretch gives.
-TEST_F(PaintCacheTest, APartWithEqualColumnsComesOutAsGdiplusStretchesIt) {
+// The painter draws a stretched part whose lines are all alike as one line copied along the
+// runs of alike background lines, and stretches the lines between them clipped. Over any
+// background that must give what GDI+'s own stretch gives.
+TEST_F(PaintCacheTest, APartWithEqualLinesComesOutAsGdiplusStretchesIt) {
     GpImage* sheet = Engine()->resources.SpriteSheet.image.get();
-    const SheetRect topEdge{kBorderLeft + kBorderTile, kBorderTop, kBorderTile, kBorderTile};
+    const float middleX = kBorderLeft + kBorderTile, middleY = kBorderTop + kBorderTile;
     const struct {
         const char* what;
         SheetRect part;
-    } parts[] = {{"gloss band", kGlossBand}, {"status band", kStatusBand}, {"top edge", topEdge}};
-    // Plain rows take the one-column way; a background with a dark column every 7 pixels (never
-    // the part's first column) cannot.
+        LineAxis axis;
+    } parts[] = {
+        {"gloss band", kGlossBand, LineAxis::Columns},
+        {"status band", kStatusBand, LineAxis::Columns},
+        {"top edge", {middleX, kBorderTop, kBorderTile, kBorderTile}, LineAxis::Columns},
+        {"bottom edge", {middleX, kBorderBottom, kBorderTile, kBorderTile}, LineAxis::Columns},
+        {"left edge", {kBorderLeft, middleY, kBorderTile, kBorderTile}, LineAxis::Rows},
+        {"right edge", {kBorderRight, middleY, kBorderTile, kBorderTile}, LineAxis::Rows},
+    };
+    // Plain: one line copied all along. Striped, a dark line every 7 (never the part's first):
+    // all stretched. Marked: plain, with a diagonal of dark pixels across the last 12 lines, as
+    // the size grip lies under the bottom edge: copied, then stretched.
+    enum Background { Plain, Striped, Marked };
     const struct {
         const char* what;
-        bool striped;
-    } backgrounds[] = {{"plain", false}, {"striped", true}};
+        Background kind;
+    } backgrounds[] = {{"plain", Plain}, {"striped", Striped}, {"marked", Marked}};
     const COLORREF banner = RGB(40, 90, 160);
     DrawingMemo memo;
     for (const auto& part : parts) {
-        ASSERT_TRUE(HasUniformColumns(sheet, part.part)) << part.what;
-        const int height = static_cast<int>(part.part.height);
+        ASSERT_TRUE(HasEqualLines(sheet, part.part, part.axis)) << part.what;
+        const bool columns = part.axis == LineAxis::Columns;
+        const int depth = static_cast<int>(columns ? part.part.height : part.part.width);
+        const int partLength = static_cast<int>(columns ? part.part.width : part.part.height);
         for (const auto& background : backgrounds)
-            for (int width : {static_cast<int>(part.part.width) + 1, 797, 1921}) {
+            for (int length : {partLength + 1, 797, 1921}) {
                 SCOPED_TRACE(std::string(part.what) + " over a " + background.what +
-                             " background, " + std::to_string(width) + " wide");
+                             " background, " + std::to_string(length) + " long");
+                const int canvasLength = length + 4;
+                // (along, across) on the canvas, along the stretch and across it.
+                auto place = [&](int along, int across) {
+                    return columns ? POINT{along, across} : POINT{across, along};
+                };
+                const POINT size = place(canvasLength, depth);
                 auto canvas = [&] {
-                    auto made = std::make_unique<skintest::PixelCanvas>(width + 4, height, banner);
-                    for (int x = 0; background.striped && x < width + 4; x += 7)
-                        PatBlt(made->dc(), x, 0, 1, height, BLACKNESS);
+                    auto made = std::make_unique<skintest::PixelCanvas>(size.x, size.y, banner);
+                    for (int along = 0; background.kind == Striped && along < canvasLength;
+                         along += 7) {
+                        const POINT at = place(along, 0), line = place(1, depth);
+                        PatBlt(made->dc(), at.x, at.y, line.x, line.y, BLACKNESS);
+                    }
+                    const int marked = std::min(12, length);
+                    for (int k = 0; background.kind == Marked && k < marked; ++k) {
+                        const POINT at = place(2 + length - marked + k, k % depth);
+                        SetPixel(made->dc(), at.x, at.y, RGB(0, 0, 0));
+                    }
                     return made;
                 };
                 const auto painted = canvas(), stretched = canvas();
+                const POINT origin = place(2, 0), extent = place(length, depth);
                 {
                     const OwnedGraphics graphics = GraphicsFromDC(painted->dc());
                     SurfacePainter painter(painted->dc(), graphics.get(), &memo,
-                                           SIZE{width + 4, height});
-                    painter.ImagePart(sheet, 2, 0, width, height, part.part);
+                                           SIZE{size.x, size.y});
+                    painter.ImagePart(sheet, origin.x, origin.y, extent.x, extent.y, part.part);
                 }
                 {
                     const OwnedGraphics graphics = GraphicsFromDC(stretched->dc());
-                    DrawImagePart(graphics.get(), sheet, 2, 0, static_cast<float>(width),
-                                  static_cast<float>(height), part.part.x, part.part.y,
+                    DrawImagePart(graphics.get(), sheet, static_cast<float>(origin.x),
+                                  static_cast<float>(origin.y), static_cast<float>(extent.x),
+                                  static_cast<float>(extent.y), part.part.x, part.part.y,
                                   part.part.width, part.part.height);
                 }
                 GdiFlush();
-                // Wine's GDI+ leaves the first column of some stretches undrawn (its first
-                // sample falls a hair before the part); the one-column way draws it like the rest.
+                // Wine's GDI+ leaves the first line of some stretches undrawn (its first sample
+                // falls a hair before the part); the painter draws it like the rest.
                 const int first = 2;
-                int differences = 0, firstColumnUnlikeTheNext = 0, firstColumnOtherwise = 0;
-                for (int y = 0; y < height; ++y)
-                    for (int x = 0; x < width + 4; ++x) {
-                        const COLORREF ours = painted->At(x, y), gdiplus = stretched->At(x, y);
-                        if (x != first) {
+                int differences = 0, firstLineUnlikeTheNext = 0, firstLineOtherwise = 0;
+                for (int across = 0; across < depth; ++across)
+                    for (int along = 0; along < canvasLength; ++along) {
+                        const POINT at = place(along, across), next = place(first + 1, across);
+                        const COLORREF ours = painted->At(at.x, at.y);
+                        const COLORREF gdiplus = stretched->At(at.x, at.y);
+                        if (along != first) {
                             differences += ours != gdiplus;
                             continue;
                         }
-                        firstColumnUnlikeTheNext += ours != painted->At(first + 1, y);
-                        firstColumnOtherwise += gdiplus != ours && gdiplus != banner;  // undrawn
+                        firstLineUnlikeTheNext += ours != painted->At(next.x, next.y);
+                        firstLineOtherwise += gdiplus != ours && gdiplus != banner;  // undrawn
                     }
                 EXPECT_EQ(differences, 0);
-                if (!background.striped) {
-                    EXPECT_EQ(firstColumnUnlikeTheNext, 0);
+                if (background.kind == Plain) {
+                    EXPECT_EQ(firstLineUnlikeTheNext, 0);
                 }
-                EXPECT_EQ(firstColumnOtherwise, 0);
+                EXPECT_EQ(firstLineOtherwise, 0);
             }
         memo.ForgetUnused();
     }
-    // A caption button's cell has columns of its own: never drawn as one.
-    EXPECT_FALSE(HasUniformColumns(sheet, SheetRect{CaptionColumnOf(CloseButton).x,
-                                                    kCaptionNormalRow, 40, kCaptionCellHeight}));
+    // A caption button's cell has columns of its own, and the gloss rows of their own: never
+    // drawn as one line.
+    EXPECT_FALSE(HasEqualLines(sheet,
+                               SheetRect{CaptionColumnOf(CloseButton).x, kCaptionNormalRow, 40,
+                                         kCaptionCellHeight},
+                               LineAxis::Columns));
+    EXPECT_FALSE(HasEqualLines(sheet, kGlossBand, LineAxis::Rows));
 }
 
 TEST_F(PaintCacheTest, NothingKeptOutlivesTheWindowOrTheEngine) {

@@ -320,6 +320,39 @@ TEST_F(PaintFrameTest, TheWindowRegionHasRoundedCornersOneBeyondTheSize) {
     ExpectRoundRegion(Frame(), 800, 600);
 }
 
+// Setting a region sends the window through a frame change (WM_WINDOWPOSCHANGED) and its
+// redraw. A forced composition whose window already has the frame's shape does without it, and
+// asks for the whole window to be painted again itself (as EnableResize's new size grip needs);
+// a window of another shape gets the frame's.
+TEST_F(PaintFrameTest, AForcedCompositionKeepsARegionOfTheSameShapeAndRepaintsTheWindow) {
+    HWND window = Frame(skintest::FrameSetup().Shown());
+    auto frameChanges = [] {
+        const std::vector<skintest::Received>& received = skintest::ReceivedMessages();
+        return std::count_if(received.begin(), received.end(), [](const skintest::Received& r) {
+            return r.message == WM_WINDOWPOSCHANGED;
+        });
+    };
+    const struct {
+        const char* what;
+        bool squareFirst;
+        long frameChanges;
+    } cases[] = {{"the frame's shape", false, 0}, {"a square region", true, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.squareFirst) SetWindowRgn(window, CreateRectRgn(0, 0, 800, 600), FALSE);
+        ValidateRect(window, nullptr);
+        skintest::ClearReceived();
+        PaintFrame(window, 1);
+        EXPECT_EQ(frameChanges(), c.frameChanges);
+        ExpectRoundRegion(window, 800, 600);
+        if (c.squareFirst) continue;  // the region's redraw is the system's, done as it sets it
+        RECT pending{};
+        EXPECT_TRUE(GetUpdateRect(window, &pending, FALSE));
+        EXPECT_EQ(pending.right - pending.left, 800);
+        EXPECT_EQ(pending.bottom - pending.top, 600);
+    }
+}
+
 TEST_F(PaintFrameTest, ABackgroundImageWiderThanTheWindowShowsItsRightPartWithoutSideFade) {
     // Columns 0..199 green, the rest red: only red may show in an 800-wide frame.
     const std::string image = skintest::PatternBmp(1000, 100, [](int x, int) {
