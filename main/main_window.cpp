@@ -13,6 +13,7 @@
 #include "platform/controls/browser_box.h"
 #include "platform/controls/message_box.h"
 #include "platform/controls/picture_box.h"
+#include "skin/paint/composition_hold.h"
 
 namespace lumora {
 namespace {
@@ -59,9 +60,14 @@ void OnCreated() {
         platform::AskYesNo(g_mainWindow->hwnd(), "Lumora影视提示你！发现新版本,是否更新", "更新提示:"))
         StartUpdater();  // not waited for: the updater ends this program itself
     MainBrowserBox()->SetAddress(PortalAddress(kHomePagePath));
-    SkinMainWindow(g_mainWindow->hwnd());
-    g_mainWindow->menu().SetTopItemVisible(kFileMenuTopIndex, false);
-    SelectStartChannel();
+    {
+        // The window is not on the screen yet: its frame is drawn once, with the whole bar and
+        // the start channel, rather than again at every step of the set-up.
+        const skin::CompositionHold drawnOnceBuilt(g_mainWindow->hwnd());
+        SkinMainWindow(g_mainWindow->hwnd());
+        g_mainWindow->menu().SetTopItemVisible(kFileMenuTopIndex, false);
+        SelectStartChannel();
+    }
 }
 
 RECT BrowserBoxPlace(int width, int height) {
