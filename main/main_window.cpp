@@ -1,6 +1,7 @@
 #include "main/main_window.h"
 
 #include <cmath>
+#include <memory>
 
 #include "common/version_record.h"
 #include "lumora_settings.h"
@@ -50,10 +51,14 @@ platform::BrowserBox* MainBrowserBox() { return g_mainWindow->Get<platform::Brow
 
 platform::PictureBox* MainPictureBox() { return g_mainWindow->Get<platform::PictureBox>(kPictureBox); }
 
+void StartManifestFetch() { State().manifestFetch = std::make_unique<common::ManifestFetch>(PortalAddress("")); }
+
 void OnCreated() {
     ProgramState& state = State();
+    if (!state.manifestFetch) StartManifestFetch();  // a window loaded without the program's start
+    const std::unique_ptr<common::ManifestFetch> fetch = std::move(state.manifestFetch);
     // A manifest too short to name a version counts as no manifest at all.
-    common::FetchManifest(PortalAddress(""), state.manifest);
+    fetch->Into(state.manifest);
     if (!common::HasField(state.manifest, 2)) return;
     state.localVersion = common::ReadVersionRecord();
     if (common::IsNewerVersion(common::Field(state.manifest, 2), state.localVersion) &&
