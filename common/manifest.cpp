@@ -10,12 +10,19 @@ constexpr unsigned kFetchDeadlineMs = 3000;
 constexpr size_t kLargestManifest = 64 * 1024;
 }  // namespace
 
-size_t FetchManifest(const std::string& baseUrl, Manifest& manifest) {
-    platform::HttpResult response = platform::HttpGet(baseUrl + "/update.txt", kFetchDeadlineMs, kLargestManifest);
+ManifestFetch::ManifestFetch(const std::string& baseUrl)
+    : request_(baseUrl + "/update.txt", kFetchDeadlineMs, kLargestManifest) {}
+
+size_t ManifestFetch::Into(Manifest& manifest) {
+    const platform::HttpResult response = request_.Result();
     const std::string& body = response.ok ? response.body : std::string();
     manifest.text = body.substr(0, body.find('\0'));
     manifest.fields = SplitManifest(manifest.text);
     return manifest.fields.size();
+}
+
+size_t FetchManifest(const std::string& baseUrl, Manifest& manifest) {
+    return ManifestFetch(baseUrl).Into(manifest);
 }
 
 }  // namespace common

@@ -24,6 +24,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     if (common::SettleUpdateAtStart(common::kMainProgramFile)) return 0;
     platform::InitializeRuntime();
     lumora::CreateProgramState();
+    lumora::StartManifestFetch();
     skin::StartSkinEngine(skin::StartPhase::Objects);
     platform::RegisterEndRoutine(EndProgram);
     skin::StartSkinEngine(skin::StartPhase::Resources);

@@ -1,6 +1,7 @@
 #include "main/main_window.h"
 
 #include <cmath>
+#include <memory>
 
 #include "common/version_record.h"
 #include "lumora_settings.h"
@@ -13,6 +14,7 @@
 #include "platform/controls/browser_box.h"
 #include "platform/controls/message_box.h"
 #include "platform/controls/picture_box.h"
+#include "skin/paint/composition_hold.h"
 
 namespace lumora {
 namespace {
@@ -49,19 +51,28 @@ platform::BrowserBox* MainBrowserBox() { return g_mainWindow->Get<platform::Brow
 
 platform::PictureBox* MainPictureBox() { return g_mainWindow->Get<platform::PictureBox>(kPictureBox); }
 
+void StartManifestFetch() { State().manifestFetch = std::make_unique<common::ManifestFetch>(PortalAddress("")); }
+
 void OnCreated() {
     ProgramState& state = State();
+    if (!state.manifestFetch) StartManifestFetch();  // a window loaded without the program's start
+    const std::unique_ptr<common::ManifestFetch> fetch = std::move(state.manifestFetch);
     // A manifest too short to name a version counts as no manifest at all.
-    common::FetchManifest(PortalAddress(""), state.manifest);
+    fetch->Into(state.manifest);
     if (!common::HasField(state.manifest, 2)) return;
     state.localVersion = common::ReadVersionRecord();
     if (common::IsNewerVersion(common::Field(state.manifest, 2), state.localVersion) &&
         platform::AskYesNo(g_mainWindow->hwnd(), "Lumora影视提示你！发现新版本,是否更新", "更新提示:"))
         StartUpdater();  // not waited for: the updater ends this program itself
     MainBrowserBox()->SetAddress(PortalAddress(kHomePagePath));
-    SkinMainWindow(g_mainWindow->hwnd());
-    g_mainWindow->menu().SetTopItemVisible(kFileMenuTopIndex, false);
-    SelectStartChannel();
+    {
+        // The window is not on the screen yet: its frame is drawn once, with the whole bar and
+        // the start channel, rather than again at every step of the set-up.
+        const skin::CompositionHold drawnOnceBuilt(g_mainWindow->hwnd());
+        SkinMainWindow(g_mainWindow->hwnd());
+        g_mainWindow->menu().SetTopItemVisible(kFileMenuTopIndex, false);
+        SelectStartChannel();
+    }
 }
 
 RECT BrowserBoxPlace(int width, int height) {

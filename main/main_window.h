@@ -19,6 +19,10 @@ platform::Form* MainWindow();
 platform::BrowserBox* MainBrowserBox();  // 超文本浏览框1
 platform::PictureBox* MainPictureBox();  // 图片框1
 
+// Sends the manifest's request ahead of OnCreated, which then takes its answer instead of
+// asking only then: the answer comes while the window and its controls are being made.
+void StartManifestFetch();
+
 void OnCreated();
 void OnSizeChanged();
 void OnTrayEvent(int kind);

@@ -44,31 +44,38 @@ HttpResult Fetch(const std::string& url, unsigned timeoutMs, size_t largestBody)
     return result;
 }
 
-struct Pending {
+}  // namespace
+
+struct HttpGetInFlight::Pending {
     std::mutex lock;
     std::condition_variable done;
     bool finished = false;
     HttpResult result;
 };
 
-}  // namespace
-
-HttpResult HttpGet(const std::string& url, unsigned deadlineMs, size_t largestBody) {
-    auto pending = std::make_shared<Pending>();
+HttpGetInFlight::HttpGetInFlight(const std::string& url, unsigned deadlineMs, size_t largestBody)
+    : pending_(std::make_shared<Pending>()),
+      deadline_(Clock::now() + std::chrono::milliseconds(deadlineMs)) {
     // The worker owns a share of the state, so a request abandoned at the deadline can still
     // finish (or stay stuck) without touching freed memory.
-    std::thread([pending, url, deadlineMs, largestBody] {
+    std::thread([pending = pending_, url, deadlineMs, largestBody] {
         HttpResult r = Fetch(url, deadlineMs, largestBody);
         std::lock_guard<std::mutex> guard(pending->lock);
         pending->result = std::move(r);
         pending->finished = true;
         pending->done.notify_all();
     }).detach();
-    std::unique_lock<std::mutex> guard(pending->lock);
-    if (!pending->done.wait_for(guard, std::chrono::milliseconds(deadlineMs),
-                                [&] { return pending->finished; }))
+}
+
+HttpResult HttpGetInFlight::Result() {
+    std::unique_lock<std::mutex> guard(pending_->lock);
+    if (!pending_->done.wait_until(guard, deadline_, [this] { return pending_->finished; }))
         return HttpResult{};
-    return std::move(pending->result);
+    return std::move(pending_->result);
+}
+
+HttpResult HttpGet(const std::string& url, unsigned deadlineMs, size_t largestBody) {
+    return HttpGetInFlight(url, deadlineMs, largestBody).Result();
 }
 
 }  // namespace platform

@@ -1,5 +1,6 @@
 #include "skin/paint/paint_frame.h"
 
+#include "skin/paint/composition_hold.h"
 #include "skin/paint/draw_item.h"
 #include "skin/paint/frame_background.h"
 #include "skin/paint/frame_layout.h"
@@ -52,6 +53,7 @@ void PaintFrame(HWND window, int force) {
     const SIZE previous{static_cast<LONG>(GetWindowValue(window, Velkin_nWidth)),
                         static_cast<LONG>(GetWindowValue(window, Velkin_nHeight))};
     if (!force && previous.cx == size.cx && previous.cy == size.cy) return;
+    if (HeldBack(window)) return;
     SetWindowValue(window, Velkin_nWidth, size.cx);
     SetWindowValue(window, Velkin_nHeight, size.cy);
 

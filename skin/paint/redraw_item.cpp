@@ -1,5 +1,6 @@
 #include "skin/paint/redraw_item.h"
 
+#include "skin/paint/composition_hold.h"
 #include "skin/paint/draw_item.h"
 #include "skin/paint/frame_surfaces.h"
 #include "skin/toolkit/window_dc.h"
@@ -10,6 +11,7 @@ void RedrawItem(const WindowRecord& record, int32_t position) {
     const SkinItem* item = record.item(position);
     if (!item || !item->visible) return;
     const HWND window = record.hwnd;
+    if (HeldBack(window)) return;
     const FrameSurfaces surfaces = GetFrameSurfaces(window);
     if (!surfaces.cache || !surfaces.back) return;
     RECT area{};

@@ -31,6 +31,8 @@ struct EngineState {
     bool ChildSkinningEnabled = false;
     // What the frame painter keeps for each composed frame from one composition to the next.
     std::map<HWND, std::unique_ptr<FramePaintCache>> paintCaches;
+    // Frames whose composition is held (CompositionHold), and whether one was asked for since.
+    std::map<HWND, bool> heldFrames;
 };
 
 // The running engine: from StartSkinEngine phase 1 until StopSkinEngine, otherwise null.

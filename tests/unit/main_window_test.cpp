@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -22,6 +23,7 @@
 #include "platform/controls/picture_box.h"
 #include "skin/paint/frame_surfaces.h"
 #include "skin/paint/halo_text.h"
+#include "skin/paint/paint_frame.h"
 #include "skin/state/lifecycle.h"
 #include "skin/state/properties.h"
 #include "skin/state/state.h"
@@ -364,6 +366,32 @@ TEST_F(SkinnedMainWindowInProcess, TheChannelBarHoldsTheTableWithTheStartChannel
         EXPECT_EQ(item.selected, item.text == "首页目录" ? 1 : 0);
     }
     EXPECT_EQ(lumora::MainBrowserBox()->Address(), lumora::PortalAddress("/ttv/ty.htm"));
+}
+
+TEST_F(SkinnedMainWindowInProcess, ComesUpWithThePictureAWholeCompositionDraws) {
+    // The set-up composes the frame once, after the bar and the start channel: its picture is
+    // the one composing the frame now draws, every channel and the selection in it.
+    const skin::FrameSurfaces surfaces = skin::GetFrameSurfaces(hwnd());
+    ASSERT_TRUE(surfaces.cache && surfaces.back);
+    RECT window{};
+    GetWindowRect(hwnd(), &window);
+    const int width = window.right - window.left, height = window.bottom - window.top;
+    const auto snapshot = [&] {
+        auto canvas = std::make_unique<skintest::PixelCanvas>(width, height, RGB(0, 0, 0));
+        BitBlt(canvas->dc(), 0, 0, width, height, surfaces.cache, 0, 0, SRCCOPY);
+        return canvas;
+    };
+    const auto shown = snapshot();
+    skin::PaintFrame(hwnd(), 1);
+    const auto composed = snapshot();
+    int differing = 0;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) differing += shown->At(x, y) != composed->At(x, y);
+    EXPECT_EQ(differing, 0);
+    const skin::SkinItem& start = *record().item(record().itemCount());
+    ASSERT_EQ(start.text, "首页目录");
+    const POINT margin{start.x + 4, start.y + 20};  // its background only, no icon or text
+    EXPECT_NE(shown->At(margin.x, margin.y), GetPixel(surfaces.back, margin.x, margin.y)) << "drawn selected";
 }
 
 TEST_F(SkinnedMainWindowInProcess, EveryChannelLabelShowsWholeOnItsItem) {

@@ -135,6 +135,20 @@ TEST_F(FetchManifestTest, ABodyWithoutEndIsGivenUpAndNoLongerRead) {
     }
 }
 
+TEST_F(FetchManifestTest, AFetchStartedAheadAsksAtOnceAndGivesItsAnswerWhenTaken) {
+    testsupport::PortalPutFile("/update.txt", "a|3.21|u");
+    common::ManifestFetch fetch(testsupport::PortalUrl());
+    // The server has the request before anyone waits for its answer.
+    long requests = 0;
+    for (DWORD began = GetTickCount(); requests == 0 && GetTickCount() - began < 20000; Sleep(20)) {
+        const auto paths = testsupport::PortalRequestedPaths();
+        requests = std::count(paths.begin(), paths.end(), "/update.txt");
+    }
+    ASSERT_EQ(requests, 1);
+    EXPECT_EQ(fetch.Into(manifest), 3u);
+    EXPECT_EQ(common::Field(manifest, 2), "3.21");
+}
+
 TEST_F(FetchManifestTest, EveryFetchReachesTheServer) {
     testsupport::PortalPutFile("/update.txt", "a|3.18|u");
     ASSERT_EQ(common::FetchManifest(testsupport::PortalUrl(), manifest), 3u);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,7 +12,9 @@
 #include "skin/toolkit/colors_fonts.h"
 #include "skin/toolkit/icon_from_ico.h"
 #include "skin/engine.h"
+#include "skin/paint/composition_hold.h"
 #include "skin/paint/frame_surfaces.h"
+#include "skin/paint/paint_frame.h"
 #include "skin/state/lifecycle.h"
 #include "skin/state/properties.h"
 #include "skin/state/state.h"
@@ -568,6 +571,71 @@ TEST_F(SkinEngineTest, TheFirstToolbarItemRaisesALowBannerAndComposesTheFrameAga
         ASSERT_EQ(skinObject->AddToolbarItem(frame, "second", IcoOf(RGB(0, 255, 0))), 1);
         EXPECT_EQ(GetPixel(Cache(frame), 400, 300), RGB(1, 2, 3));
     }
+}
+
+TEST_F(SkinEngineTest, AFrameBuiltUnderAHoldIsComposedOnlyAtItsEndAndAsStepByStep) {
+    // The same frame built twice, step by step and under a hold: attached, a status text, twelve
+    // items (some labels wider than their items) and the last one selected.
+    const auto build = [this](HWND window, const std::function<void(const char*)>& afterStep) {
+        AttachSettings settings;
+        settings.minimizeButton = settings.maximizeButton = true;
+        settings.helpButton = settings.mainMenuButton = settings.resizable = true;
+        ASSERT_TRUE(skinObject->AttachWindow(window, settings));
+        afterStep("attached");
+        skinObject->SetStatusText(window, "Lumora影视：为你提供方便");
+        afterStep("status text");
+        for (int k = 1; k <= 12; ++k) {
+            const std::string text = k % 3 ? "channel " + std::to_string(k) : "Lumora首页 " + std::to_string(k);
+            ASSERT_EQ(skinObject->AddToolbarItem(window, text, IcoOf(RGB(20 * k, 255 - 20 * k, 90))), 1);
+            afterStep("an item");
+        }
+        ASSERT_TRUE(skinObject->SelectToolbarItem(window, "Lumora首页 12"));
+        afterStep("selected");
+    };
+    const auto setup = skintest::FrameSetup().Sized(760, 550).WithCaption("built");
+    HWND stepwise = Plain(setup, WS_POPUP | WS_SYSMENU | WS_MINIMIZEBOX | WS_MAXIMIZEBOX);
+    HWND held = Plain(setup, WS_POPUP | WS_SYSMENU | WS_MINIMIZEBOX | WS_MAXIMIZEBOX);
+    build(stepwise, [](const char*) {});
+    {
+        const CompositionHold hold(held);
+        // Nothing composed and nothing drawn while it lasts: the frame has no surfaces yet.
+        build(held, [held](const char* step) { EXPECT_EQ(Cache(held), nullptr) << step; });
+    }
+    ASSERT_TRUE(Cache(held) && Cache(stepwise));
+    const RECT whole{0, 0, 760, 550};
+    EXPECT_EQ(DifferingPixels(Cache(held), Cache(stepwise), whole), 0);
+    EXPECT_EQ(DifferingPixels(Back(held), Back(stepwise), whole), 0);
+    EXPECT_EQ(GetWindowValue(held, Velkin_nWidth), 760);
+    EXPECT_EQ(GetWindowValue(held, Velkin_nHeight), 550);
+}
+
+TEST_F(SkinEngineTest, AHoldOnAComposedFrameKeepsItsPictureUntilItEndsAndComposesOnlyWhenAsked) {
+    HWND frame = Frame(skintest::FrameSetup().Shown());
+    UpdateWindow(frame);
+    const POINT mark{400, 300};  // no item covers it: it goes only when the frame is composed
+    SetPixel(Cache(frame), mark.x, mark.y, RGB(1, 2, 3));
+    {
+        const CompositionHold hold(frame);
+        PaintFrame(frame, 0);  // the size is the same: nothing to compose
+    }
+    EXPECT_EQ(GetPixel(Cache(frame), mark.x, mark.y), RGB(1, 2, 3));
+    EXPECT_FALSE(Invalidated(frame));
+
+    {
+        const CompositionHold hold(frame);
+        {
+            const CompositionHold again(frame);  // adds nothing: its end composes nothing
+            ASSERT_EQ(skinObject->AddToolbarItem(frame, "held", IcoOf(RGB(255, 0, 0))), 1);
+        }
+        const POINT icon = IconCentre(Item(frame, kFirstToolbarPosition));
+        EXPECT_NE(GetPixel(Cache(frame), icon.x, icon.y), RGB(255, 0, 0)) << "not drawn yet";
+        EXPECT_EQ(GetPixel(Cache(frame), mark.x, mark.y), RGB(1, 2, 3));
+        EXPECT_FALSE(Invalidated(frame));
+    }
+    const POINT icon = IconCentre(Item(frame, kFirstToolbarPosition));
+    EXPECT_EQ(GetPixel(Cache(frame), icon.x, icon.y), RGB(255, 0, 0));
+    EXPECT_NE(GetPixel(Cache(frame), mark.x, mark.y), RGB(1, 2, 3)) << "composed";
+    EXPECT_TRUE(Invalidated(frame)) << "the window shows it at its next paint";
 }
 
 TEST_F(SkinEngineTest, AddToolbarItemNeedsAnAttachedWindow) {
