@@ -11,6 +11,7 @@
 #include "platform/controls/tray_icon.h"
 #include "tests/support/portal_client.h"
 #include "tests/support/program_runner.h"
+#include "tests/support/wait_until.h"
 
 using namespace testsupport;
 
@@ -24,11 +25,8 @@ const wchar_t kMainExe[] = L"Lumora影视.exe";
 const wchar_t kUpdaterExe[] = L"Pirvex.exe";
 
 template <typename Condition>
-bool WaitUntil(Condition condition, DWORD timeoutMs = kActionDeadlineMs) {
-    for (DWORD began = GetTickCount();; Sleep(30)) {
-        if (condition()) return true;
-        if (GetTickCount() - began > timeoutMs) return false;
-    }
+bool Eventually(Condition condition, DWORD timeoutMs = kActionDeadlineMs) {
+    return testsupport::WaitUntil(timeoutMs, condition);
 }
 
 bool Requested(const std::string& path) {
@@ -37,7 +35,7 @@ bool Requested(const std::string& path) {
 }
 
 bool WaitForRequest(const std::string& path, DWORD timeoutMs = kActionDeadlineMs) {
-    return WaitUntil([&] { return Requested(path); }, timeoutMs);
+    return Eventually([&] { return Requested(path); }, timeoutMs);
 }
 
 // Menus of another process cannot be read under Wine, but whether a bar is there can.
@@ -138,7 +136,7 @@ TEST_F(MainProgram, ANewerVersionAnsweredNoStartsNothingAndFinishesSetup) {
     EXPECT_EQ(window, owner);
     // The home page is set after the updater would have been started, then the window is skinned.
     EXPECT_TRUE(WaitForRequest("/ttv/ty.htm"));
-    EXPECT_TRUE(WaitUntil([&] { return (GetWindowLongW(window, GWL_STYLE) & WS_CAPTION) == 0; }));
+    EXPECT_TRUE(Eventually([&] { return (GetWindowLongW(window, GWL_STYLE) & WS_CAPTION) == 0; }));
     EXPECT_FALSE(folder.EverStarted(kUpdaterExe));
     EXPECT_TRUE(program->Running());
 }
@@ -152,7 +150,7 @@ TEST_F(MainProgram, ANewerVersionAnsweredYesStartsTheUpdaterWithoutWaiting) {
     HWND window = program->WaitForWindow(L"LumoraForm", kWindowDeadlineMs);
     ASSERT_TRUE(window);
     EXPECT_TRUE(WaitForRequest("/ttv/ty.htm")) << "setup goes on after the updater started";
-    EXPECT_TRUE(WaitUntil([&] { return folder.Started(kUpdaterExe); }));
+    EXPECT_TRUE(Eventually([&] { return folder.Started(kUpdaterExe); }));
     EXPECT_TRUE(program->Running());
 }
 
@@ -169,7 +167,7 @@ TEST_F(MainProgram, ClosingAsksFirstAndNoKeepsItRunning) {
     ASSERT_TRUE(question);
     EXPECT_EQ(MessageBoxText(question).rfind(L"是否真的要关闭Lumora影视V3.18", 0), 0u);
     PressButton(question, IDNO);
-    ASSERT_TRUE(WaitUntil([&] { return !IsWindow(question); }));
+    ASSERT_TRUE(Eventually([&] { return !IsWindow(question); }));
     // Asked again, the program still runs with its window.
     PostMessageW(window, WM_CLOSE, 0, 0);
     question = program->WaitForMessageBox(L"信息：", kActionDeadlineMs);
@@ -208,7 +206,7 @@ TEST_F(MainProgramInThaiFolder, ReadsItsRecordAsksAndStartsTheUpdaterFromThere) 
     ASSERT_TRUE(question);
     EXPECT_EQ(MessageBoxText(question), L"Lumora影视提示你！发现新版本,是否更新");
     PressButton(question, IDYES);
-    EXPECT_TRUE(WaitUntil([&] { return folder.Started(kUpdaterExe); })) << "Pirvex.exe of the program folder";
+    EXPECT_TRUE(Eventually([&] { return folder.Started(kUpdaterExe); })) << "Pirvex.exe of the program folder";
 }
 
 }  // namespace
@@ -311,14 +309,14 @@ protected:
         SetCursorPos(pointer.x, pointer.y);
         PostClick(window, CaptionCentre(window, kMainMenu));
         HWND popup = nullptr;
-        WaitUntil([&] { return (popup = FindPopupMenu(program->pid())) != nullptr; });
+        Eventually([&] { return (popup = FindPopupMenu(program->pid())) != nullptr; });
         return popup;
     }
     bool Choose(FileItem item, bool rightButton = false) {
         HWND popup = OpenFileMenu();
         if (!popup) return false;
         ChooseMenuItem(popup, item, kFileItems, rightButton);
-        return WaitUntil([&] { return !IsWindowVisible(popup); });
+        return Eventually([&] { return !IsWindowVisible(popup); });
     }
     // Opens the about box from the menu and closes it: by then every command chosen before it
     // has run.
@@ -327,7 +325,7 @@ protected:
         HWND about = program->WaitForMessageBox(L"关于Lumora影视V3.18", kActionDeadlineMs);
         ASSERT_TRUE(about);
         PressButton(about, IDOK);
-        ASSERT_TRUE(WaitUntil([&] { return !IsWindow(about); }));
+        ASSERT_TRUE(Eventually([&] { return !IsWindow(about); }));
     }
 
     HWND window = nullptr;
@@ -374,7 +372,7 @@ TEST_F(SkinnedMainProgram, ChannelItemsLoadTheirPagesAndTheStartChannelTakesNoCl
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
         ASSERT_TRUE(SendClick(window, ChannelCentre(c.row)));
-        EXPECT_TRUE(WaitUntil([&] { return RequestCount(c.path) >= c.count; })) << c.path;
+        EXPECT_TRUE(Eventually([&] { return RequestCount(c.path) >= c.count; })) << c.path;
         EXPECT_FALSE(IsWindowVisible(picture));
     }
     // The start page was asked for once at start and once by "Lumora首页": the click on
@@ -391,7 +389,7 @@ TEST_F(SkinnedMainProgram, TheHelpButtonShowsTheVersion) {
     ASSERT_TRUE(box);
     EXPECT_EQ(MessageBoxText(box), L"当前版本为V3.18");
     PressButton(box, IDOK);
-    EXPECT_TRUE(WaitUntil([&] { return !IsWindow(box); }));
+    EXPECT_TRUE(Eventually([&] { return !IsWindow(box); }));
     EXPECT_TRUE(program->Running());
 }
 
@@ -419,12 +417,12 @@ TEST_F(SkinnedMainProgram, MaximiseRestoreAndMinimiseButtons) {
     SIZE normal = OuterSize(window);
     auto sized = [&](SIZE size) { return OuterSize(window).cx == size.cx && OuterSize(window).cy == size.cy; };
     PostClick(window, CaptionCentre(window, kMaximizeOrRestore));
-    ASSERT_TRUE(WaitUntil([&] { return IsZoomed(window) && !sized(normal); })) << "maximise";
+    ASSERT_TRUE(Eventually([&] { return IsZoomed(window) && !sized(normal); })) << "maximise";
     // The restore button now holds the slot, at the new right edge.
     PostClick(window, CaptionCentre(window, kMaximizeOrRestore));
-    ASSERT_TRUE(WaitUntil([&] { return !IsZoomed(window) && sized(normal); })) << "restore";
+    ASSERT_TRUE(Eventually([&] { return !IsZoomed(window) && sized(normal); })) << "restore";
     PostClick(window, CaptionCentre(window, kMinimize));
-    ASSERT_TRUE(WaitUntil([&] { return IsIconic(window) != FALSE; })) << "minimise";
+    ASSERT_TRUE(Eventually([&] { return IsIconic(window) != FALSE; })) << "minimise";
     EXPECT_TRUE(program->Running());
 }
 
@@ -442,7 +440,7 @@ TEST_F(SkinnedMainProgram, EveryCloseRequestAsksAndOnlyYesEndsTheProgram) {
         ASSERT_TRUE(question);
         EXPECT_EQ(MessageBoxText(question).rfind(L"是否真的要关闭Lumora影视V3.18", 0), 0u);
         PressButton(question, IDNO);
-        ASSERT_TRUE(WaitUntil([&] { return !IsWindow(question); }));
+        ASSERT_TRUE(Eventually([&] { return !IsWindow(question); }));
         EXPECT_TRUE(IsWindowVisible(window)) << "No keeps the window";
     }
     PostClick(window, CaptionCentre(window, kClose));
@@ -454,14 +452,14 @@ TEST_F(SkinnedMainProgram, EveryCloseRequestAsksAndOnlyYesEndsTheProgram) {
 
 TEST_F(SkinnedMainProgram, StayOnTopAndHideToTheTray) {
     ASSERT_TRUE(Choose(kStayOnTop));
-    EXPECT_TRUE(WaitUntil([&] { return (GetWindowLongW(window, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0; }));
+    EXPECT_TRUE(Eventually([&] { return (GetWindowLongW(window, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0; }));
 
     ASSERT_TRUE(Choose(kHideToTray));
-    ASSERT_TRUE(WaitUntil([&] { return !IsWindowVisible(window); }));
+    ASSERT_TRUE(Eventually([&] { return !IsWindowVisible(window); }));
     EXPECT_TRUE(program->Running());
     // What the tray icon reports for a left double-click.
     PostMessageW(window, platform::TrayIcon::kCallbackMessage, 1, WM_LBUTTONDBLCLK);
-    EXPECT_TRUE(WaitUntil([&] { return IsWindowVisible(window) != FALSE; }));
+    EXPECT_TRUE(Eventually([&] { return IsWindowVisible(window) != FALSE; }));
 }
 
 TEST_F(SkinnedMainProgram, HalvikHdDoesNothing) {
@@ -469,9 +467,9 @@ TEST_F(SkinnedMainProgram, HalvikHdDoesNothing) {
     ASSERT_TRUE(popup);
     ChooseMenuItem(popup, kHalvikMenu, kFileItems);
     HWND submenu = nullptr;
-    ASSERT_TRUE(WaitUntil([&] { return (submenu = FindPopupMenu(program->pid(), popup)) != nullptr; }));
+    ASSERT_TRUE(Eventually([&] { return (submenu = FindPopupMenu(program->pid(), popup)) != nullptr; }));
     ChooseMenuItem(submenu, kHalvikHd, kHalvikItems);
-    ASSERT_TRUE(WaitUntil([&] { return !IsWindowVisible(popup) && !IsWindowVisible(submenu); }));
+    ASSERT_TRUE(Eventually([&] { return !IsWindowVisible(popup) && !IsWindowVisible(submenu); }));
     size_t requestsBefore = PortalRequestedPaths().size();
     ShowAndCloseAboutBox();
     EXPECT_EQ(program->FindMessageBox(), nullptr);
@@ -484,7 +482,7 @@ TEST_F(SkinnedMainProgram, HalvikHdDoesNothing) {
 TEST_F(SkinnedMainProgram, UpdateNowStartsTheUpdaterAndEndsWithoutAsking) {
     ASSERT_TRUE(Choose(kUpdateNow));
     EXPECT_TRUE(program->WaitForExit(15000)) << "no question holds it";
-    EXPECT_TRUE(WaitUntil([&] { return folder.Started(kUpdaterExe); }));
+    EXPECT_TRUE(Eventually([&] { return folder.Started(kUpdaterExe); }));
 }
 
 }  // namespace

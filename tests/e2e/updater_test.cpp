@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <functional>
 #include <map>
 #include <memory>
 #include <regex>
@@ -20,6 +19,7 @@
 #include "platform/text.h"
 #include "tests/support/portal_client.h"
 #include "tests/support/program_runner.h"
+#include "tests/support/wait_until.h"
 #include "tests/support/zip_writer.h"
 
 using namespace testsupport;
@@ -82,13 +82,6 @@ std::string Package(const std::string& newProgram, std::vector<ZipTestEntry> mor
 int RequestCount(const std::string& path) {
     auto paths = PortalRequestedPaths();
     return static_cast<int>(std::count(paths.begin(), paths.end(), path));
-}
-
-bool WaitUntil(DWORD timeoutMs, const std::function<bool()>& condition) {
-    for (DWORD began = GetTickCount();; Sleep(30)) {
-        if (condition()) return true;
-        if (GetTickCount() - began > timeoutMs) return false;
-    }
 }
 
 std::string VersionRecord(const ProgramFolder& folder, const wchar_t* file = L"config.ini") {

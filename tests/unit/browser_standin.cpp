@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "lumora_test_settings.h"
+#include "tests/support/wait_until.h"
 
 namespace testsupport {
 namespace {
@@ -65,11 +66,12 @@ void BrowserStandIn::Forget() { DeleteFileW(kStarted.c_str()); }
 
 std::wstring BrowserStandIn::AwaitCommandLine(DWORD timeoutMs) const {
     // The stand-in makes the record and writes it in one call: an empty one is not written yet.
-    for (const DWORD began = GetTickCount(); GetTickCount() - began <= timeoutMs; Sleep(30)) {
-        const std::wstring line = ReadText(kStarted);
-        if (!line.empty()) return line;
-    }
-    return {};
+    std::wstring line;
+    WaitUntil(timeoutMs, [&] {
+        line = ReadText(kStarted);
+        return !line.empty();
+    });
+    return line;
 }
 
 }  // namespace testsupport

@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include "tests/support/portal_client.h"
+#include "tests/support/wait_until.h"
 
 using common::IsNewerVersion;
 using common::SplitManifest;
@@ -126,10 +127,10 @@ TEST_F(FetchManifestTest, ABodyWithoutEndIsGivenUpAndNoLongerRead) {
         EXPECT_TRUE(manifest.text.empty());
         // The portal ends its answer only when the reader has gone away.
         std::vector<long long> sent;
-        for (DWORD began = GetTickCount(); GetTickCount() - began < 20000; Sleep(50)) {
+        testsupport::WaitUntil(20000, [&] {
             sent = testsupport::PortalBytesSent("/update.txt");
-            if (sent.size() == 1 && sent[0] >= 0) break;
-        }
+            return sent.size() == 1 && sent[0] >= 0;
+        });
         ASSERT_EQ(sent.size(), 1u);
         EXPECT_GE(sent[0], 0) << "still being read";
     }
@@ -140,10 +141,11 @@ TEST_F(FetchManifestTest, AFetchStartedAheadAsksAtOnceAndGivesItsAnswerWhenTaken
     common::ManifestFetch fetch(testsupport::PortalUrl());
     // The server has the request before anyone waits for its answer.
     long requests = 0;
-    for (DWORD began = GetTickCount(); requests == 0 && GetTickCount() - began < 20000; Sleep(20)) {
+    testsupport::WaitUntil(20000, [&] {
         const auto paths = testsupport::PortalRequestedPaths();
         requests = std::count(paths.begin(), paths.end(), "/update.txt");
-    }
+        return requests > 0;
+    });
     ASSERT_EQ(requests, 1);
     EXPECT_EQ(fetch.Into(manifest), 3u);
     EXPECT_EQ(common::Field(manifest, 2), "3.21");

@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -16,6 +15,7 @@
 #include "platform/text.h"
 #include "lumora_test_settings.h"
 #include "tests/support/program_runner.h"
+#include "tests/support/wait_until.h"
 
 using testsupport::ProgramFolder;
 
@@ -121,13 +121,6 @@ TEST_F(UpdateSwapTest, AFileHeldOpenByAnotherProgramUndoesEverythingAndIsNamed) 
     }
 }
 
-bool WaitUntil(DWORD timeoutMs, const std::function<bool()>& condition) {
-    for (DWORD began = GetTickCount();; Sleep(50)) {
-        if (condition()) return true;
-        if (GetTickCount() - began > timeoutMs) return false;
-    }
-}
-
 // The updater's previous file stays in the backup while the updater runs; the new main program,
 // started meanwhile, finishes the swap once the updater has let go of the journal and its file.
 TEST_F(UpdateSwapTest, TheProgramStartedByTheUpdaterFinishesTheSwapOnceTheUpdaterLetsGo) {
@@ -144,7 +137,7 @@ TEST_F(UpdateSwapTest, TheProgramStartedByTheUpdaterFinishesTheSwapOnceTheUpdate
     swap.reset();
     EXPECT_TRUE(folder->Exists(L"update.journal")) << "kept for whoever finishes";
     running.reset();  // the updater has ended
-    EXPECT_TRUE(WaitUntil(30000, [&] { return !Leftovers(); })) << "nobody finished the swap";
+    EXPECT_TRUE(testsupport::WaitUntil(30000, [&] { return !Leftovers(); })) << "nobody finished the swap";
     ExpectVersion(after, "the new");
 }
 
