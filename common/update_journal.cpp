@@ -3,7 +3,9 @@
 #include <windows.h>
 
 #include <algorithm>
-#include <cstdlib>
+
+#include "common/journal_records.h"
+#include "common/power_cut.h"
 
 namespace common {
 namespace {
@@ -16,21 +18,12 @@ platform::UniqueHandle OpenHeld(const std::wstring& path, DWORD disposition) {
                                               nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr));
 }
 
-// The tests stand a power cut in for by ending the process right after record N is on disk:
-// PIRVEX_END_AFTER_JOURNAL_RECORD=N.
-long EndAfterRecordSetting() {
-    char value[16] = {};
-    DWORD n = GetEnvironmentVariableA("PIRVEX_END_AFTER_JOURNAL_RECORD", value, sizeof value);
-    return n > 0 && n < sizeof value ? std::strtol(value, nullptr, 10) : 0;
-}
-
 }  // namespace
 
 bool UpdateJournal::Create(const std::wstring& path) {
     path_ = path;
     records_.clear();
     file_ = OpenHeld(path, CREATE_NEW);
-    endAfterRecord_ = EndAfterRecordSetting();
     return static_cast<bool>(file_);
 }
 
@@ -52,10 +45,9 @@ size_t UpdateJournal::ReadRecords() {
     char buffer[4096];
     DWORD got = 0;
     while (ReadFile(file_.get(), buffer, sizeof buffer, &got, nullptr) && got > 0) text.append(buffer, got);
-    size_t start = 0;
-    for (size_t end; (end = text.find(kLineEnd, start)) != std::string::npos; start = end + 2)
-        records_.push_back(text.substr(start, end - start));
-    return start;
+    size_t used = 0;
+    records_ = SplitJournalRecords(text, used);
+    return used;
 }
 
 bool UpdateJournal::Append(const std::string& record) {
@@ -65,8 +57,7 @@ bool UpdateJournal::Append(const std::string& record) {
         written != line.size() || !FlushFileBuffers(file_.get()))
         return false;
     records_.push_back(record);
-    if (endAfterRecord_ > 0 && records_.size() == static_cast<size_t>(endAfterRecord_))
-        TerminateProcess(GetCurrentProcess(), 3);
+    PassPowerCutPoint(PowerCutPoint::JournalRecord);
     return true;
 }
 

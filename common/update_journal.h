@@ -24,6 +24,7 @@ public:
     // Every complete record; a last line that a power cut tore off is none.
     const std::vector<std::string>& records() const { return records_; }
     bool Has(const std::string& record) const;
+    bool open() const { return static_cast<bool>(file_); }
 
     // Removes the journal and lets go of it: the swap it recorded is over.
     bool Remove();
@@ -35,7 +36,6 @@ private:
     std::wstring path_;
     platform::UniqueHandle file_;
     std::vector<std::string> records_;
-    long endAfterRecord_ = 0;  // see Create
 };
 
 }  // namespace common

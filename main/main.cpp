@@ -21,13 +21,14 @@ void EndProgram() {
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     // An update broken off by a power cut or a killed updater is finished or undone first, so
     // what runs is one whole version.
-    if (common::SettleUpdateAtStart(common::kMainProgramFile)) return 0;
+    if (common::SettleUpdateAtMainStart()) return 0;
     platform::InitializeRuntime();
     lumora::CreateProgramState();
     lumora::StartManifestFetch();
     skin::StartSkinEngine(skin::StartPhase::Objects);
     platform::RegisterEndRoutine(EndProgram);
     skin::StartSkinEngine(skin::StartPhase::Resources);
-    lumora::LoadMainWindow();
+    // On the screen now: an update waiting to see this version running is finished.
+    if (lumora::LoadMainWindow()) common::ConfirmMainProgramUp();
     return platform::RunMessageLoop();
 }

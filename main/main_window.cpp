@@ -3,7 +3,10 @@
 #include <cmath>
 #include <memory>
 
+#include "common/update_lock.h"
+#include "common/update_recovery.h"
 #include "common/version_record.h"
+#include "platform/files.h"
 #include "lumora_settings.h"
 #include "main/assets.h"
 #include "main/channels.h"
@@ -53,6 +56,16 @@ platform::PictureBox* MainPictureBox() { return g_mainWindow->Get<platform::Pict
 
 void StartManifestFetch() { State().manifestFetch = std::make_unique<common::ManifestFetch>(PortalAddress("")); }
 
+static void AskToUpdate() {
+    // The question is this program's first sign of life: an update waiting for it is finished.
+    common::ConfirmMainProgramUp();
+    // Still under way (the updater that started this program has yet to end), a Yes would start
+    // a second update.
+    if (common::UpdateUnderWay(platform::ProgramFolder())) return;
+    if (platform::AskYesNo(g_mainWindow->hwnd(), "Lumora影视提示你！发现新版本,是否更新", "更新提示:"))
+        StartUpdater();  // not waited for: the updater ends this program itself
+}
+
 void OnCreated() {
     ProgramState& state = State();
     if (!state.manifestFetch) StartManifestFetch();  // a window loaded without the program's start
@@ -61,9 +74,7 @@ void OnCreated() {
     fetch->Into(state.manifest);
     if (!common::HasField(state.manifest, 2)) return;
     state.localVersion = common::ReadVersionRecord();
-    if (common::IsNewerVersion(common::Field(state.manifest, 2), state.localVersion) &&
-        platform::AskYesNo(g_mainWindow->hwnd(), "Lumora影视提示你！发现新版本,是否更新", "更新提示:"))
-        StartUpdater();  // not waited for: the updater ends this program itself
+    if (common::IsNewerVersion(common::Field(state.manifest, 2), state.localVersion)) AskToUpdate();
     MainBrowserBox()->SetAddress(PortalAddress(kHomePagePath));
     {
         // The window is not on the screen yet: its frame is drawn once, with the whole bar and

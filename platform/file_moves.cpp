@@ -14,10 +14,16 @@ bool MoveReplacing(const std::wstring& from, const std::wstring& to) {
 
 bool CopyDurably(const std::wstring& from, const std::wstring& to) {
     if (!RemoveFileAt(to) || !CopyFileW(from.c_str(), to.c_str(), TRUE)) return false;
-    // CopyFile leaves the bytes in the cache; a backup that a power cut loses is no backup.
+    // CopyFile leaves the bytes in the cache; a backup that a power cut loses is no backup. A
+    // read-only copy (of a read-only file) cannot be opened to flush it: the attribute goes on
+    // again afterwards, so the file comes back as it was.
+    const DWORD attributes = GetFileAttributesW(to.c_str());
+    const bool readOnly = attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY);
+    if (readOnly) SetFileAttributesW(to.c_str(), attributes & ~FILE_ATTRIBUTE_READONLY);
     UniqueHandle copy(CreateFileW(to.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
-    if (copy && FlushFileBuffers(copy.get())) return true;
+    bool flushed = copy && FlushFileBuffers(copy.get());
     copy.reset();
+    if (flushed && (!readOnly || SetFileAttributesW(to.c_str(), attributes))) return true;
     RemoveFileAt(to);
     return false;
 }
@@ -35,9 +41,13 @@ FileIdentity IdentityOf(const std::wstring& path) {
     // No access asked: the identity can be read even of a file that others hold locked.
     UniqueHandle file(CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                   OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    return file ? IdentityOf(file.get()) : FileIdentity{};
+}
+
+FileIdentity IdentityOf(HANDLE file) {
     BY_HANDLE_FILE_INFORMATION info;
     FileIdentity identity;
-    if (!file || !GetFileInformationByHandle(file.get(), &info)) return identity;
+    if (!GetFileInformationByHandle(file, &info)) return identity;
     identity.volume = info.dwVolumeSerialNumber;
     identity.indexHigh = info.nFileIndexHigh;
     identity.indexLow = info.nFileIndexLow;

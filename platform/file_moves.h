@@ -1,6 +1,8 @@
 // The file moves an update is made of, each one on disk before it returns: a power cut after a
 // call finds the move done or not done, never half of it.
 #pragma once
+#include <windows.h>
+
 #include <string>
 
 namespace platform {
@@ -24,6 +26,7 @@ struct FileIdentity {
     }
 };
 FileIdentity IdentityOf(const std::wstring& path);
+FileIdentity IdentityOf(HANDLE file);
 // The file this process was started from, as it was called at the start.
 std::wstring RunningProgramPath();
 

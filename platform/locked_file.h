@@ -1,5 +1,6 @@
-// A file opened for reading that nobody can write, replace, rename or delete while it is open:
-// what is checked through it is what is started afterwards.
+// A file opened for reading that nobody can write while it is open. It can still be renamed
+// (the update's swap moves it in place while it is held), and a move tells by the file's
+// identity whether what arrived is this file: what is checked through it is what is started.
 #pragma once
 #include <windows.h>
 

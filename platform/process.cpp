@@ -37,7 +37,6 @@ bool Start(const std::wstring& commandLine, int showCommand, PROCESS_INFORMATION
 
 struct WindowSearch {
     DWORD processId;
-    const wchar_t* windowClass;
     bool found = false;
 };
 
@@ -45,10 +44,7 @@ BOOL CALLBACK NoteWindowOf(HWND window, LPARAM searchAddress) {
     auto* search = reinterpret_cast<WindowSearch*>(searchAddress);
     DWORD owner = 0;
     GetWindowThreadProcessId(window, &owner);
-    wchar_t windowClass[64] = {};
-    if (owner == search->processId && IsWindowVisible(window) &&
-        GetClassNameW(window, windowClass, 64) && lstrcmpW(windowClass, search->windowClass) == 0)
-        search->found = true;
+    if (owner == search->processId && IsWindowVisible(window)) search->found = true;
     return !search->found;
 }
 
@@ -69,16 +65,24 @@ bool StartProgram(const std::wstring& commandLine, StartedProgram& started) {
     return true;
 }
 
-WindowWait WaitForWindow(const StartedProgram& program, const wchar_t* windowClass, DWORD timeoutMs,
+WindowWait WaitForWindow(const StartedProgram& program, HANDLE upEvent, DWORD timeoutMs,
                          const std::atomic<bool>* stop) {
+    // Windows give no handle to wait on: they are looked for between waits on the process and
+    // on the program's own word, which tells even of a window shown just before the end.
     constexpr DWORD kLookEveryMs = 100;
+    const HANDLE waits[] = {upEvent, program.process.get()};
     for (DWORD began = GetTickCount();;) {
-        WindowSearch search{program.id, windowClass};
+        WindowSearch search{program.id};
         EnumWindows(NoteWindowOf, reinterpret_cast<LPARAM>(&search));
         if (search.found) return WindowWait::Shown;
         if (stop && *stop) return WindowWait::Stopped;
         if (GetTickCount() - began >= timeoutMs) return WindowWait::TimedOut;
-        if (WaitForSingleObject(program.process.get(), kLookEveryMs) == WAIT_OBJECT_0) return WindowWait::Ended;
+        switch (WaitForMultipleObjects(2, waits, FALSE, kLookEveryMs)) {
+        case WAIT_OBJECT_0: return WindowWait::Shown;
+        case WAIT_OBJECT_0 + 1: return WaitForSingleObject(upEvent, 0) == WAIT_OBJECT_0 ? WindowWait::Shown
+                                                                                         : WindowWait::Ended;
+        default: break;
+        }
     }
 }
 

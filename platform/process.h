@@ -27,9 +27,9 @@ struct StartedProgram {
 bool StartProgram(const std::wstring& commandLine, StartedProgram& started);
 
 enum class WindowWait { Shown, Ended, TimedOut, Stopped };
-// Waits until `program` shows a visible top-level window of `windowClass`, ends, `timeoutMs`
-// pass, or `stop` (when given) turns true.
-WindowWait WaitForWindow(const StartedProgram& program, const wchar_t* windowClass, DWORD timeoutMs,
+// Waits until `program` is up: it shows any visible top-level window (a message box as well) or
+// sets `upEvent`; or until it ends, `timeoutMs` pass, or `stop` (when given) turns true.
+WindowWait WaitForWindow(const StartedProgram& program, HANDLE upEvent, DWORD timeoutMs,
                          const std::atomic<bool>* stop = nullptr);
 // Ends a started program that still runs, and waits a while for its files to be free.
 void EndProgram(const StartedProgram& program);

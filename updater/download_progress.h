@@ -13,6 +13,10 @@ int DownloadPercent(int64_t doneLength, int64_t packageSize);
 // "下载速度<n>kb/秒", n being the bytes of one notification interval divided by 100, floored.
 std::string SpeedText(int64_t speedFigure);
 
+// Why a download failed, in plain words: `reason` is an HTTP status (400 and up) or the Windows
+// error the download component reports.
+std::string DownloadFailureMessage(intptr_t reason);
+
 // The percent is both the number shown and the bar's position.
 struct DownloadReadout {
     int percent = 0;

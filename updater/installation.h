@@ -1,18 +1,22 @@
 // The checked update put into the program folder and its new main program started. The previous
-// version stays in the backup until the new program has shown its window, and comes back, with
-// its version record, when the swap fails or the new program does not come up.
+// version stays in the backup until the new program has been seen running, and comes back, with
+// its version record, when the swap fails or the new program ends without coming up.
 #pragma once
 #include <atomic>
 #include <string>
+
+#include "common/update_swap.h"
 
 namespace pirvex {
 
 enum class InstallOutcome {
     Started,          // the new version runs; backup and staging are gone
     SwapFailed,       // the previous version is back as it was
-    NewProgramFailed, // the new program ended or showed no window; the previous one is back and started
+    NewProgramFailed, // the new program ended without coming up; the previous one is back and started
     NotRestored,      // a step failed and not all of the previous version is back yet
-    Stopped,          // the updater is ending; the next start of either program finishes the swap
+    SlowStart,        // the new program runs but is not up yet: it finishes the update itself once
+                      // it is, and a later start takes back one that never comes up
+    Stopped,          // the updater is ending; the same as SlowStart, unsaid
 };
 
 struct InstallResult {
@@ -20,14 +24,18 @@ struct InstallResult {
     std::wstring failedFile;  // for SwapFailed, relative to the program folder
 };
 
-// How long the new program has to show its window.
-constexpr unsigned kNewProgramWindowMs = 60000;
+// How long the updater waits for the new program to come up before it leaves that to the program.
+constexpr unsigned kNewProgramUpMs = 60000;
 
-// Runs on a thread of its own: the wait for the new program's window takes seconds.
-InstallResult InstallAndStart(const std::wstring& programFolder, const std::string& version,
+// Runs on a thread of its own: the wait for the new program takes seconds.
+InstallResult InstallAndStart(const std::wstring& programFolder, const common::StagedUpdate& update,
                               const std::atomic<bool>& stop);
+// For an installed swap that an earlier updater left waiting for its new program (`swap` holds
+// its journal): starts the new program and waits for it as after an install.
+InstallResult StartInstalled(const std::wstring& programFolder, common::UpdateSwap& swap,
+                             const std::atomic<bool>& stop);
 
-// What the user is told; empty when the new version runs.
+// What the user is told; empty when there is nothing to tell.
 std::string InstallMessage(const InstallResult& result);
 
 }  // namespace pirvex

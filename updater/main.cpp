@@ -1,8 +1,6 @@
 // Pirvex: start and end of the updater.
 #include <windows.h>
 
-#include "common/update_layout.h"
-#include "common/update_recovery.h"
 #include "platform/download/download.h"
 #include "platform/form.h"
 #include "skin/state/lifecycle.h"
@@ -25,7 +23,6 @@ void EndUpdater() {
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
-    if (common::SettleUpdateAtStart(common::kUpdaterFile)) return 0;
     platform::InitializeRuntime();
     pirvex::CreateUpdaterState();
     skin::StartSkinEngine(skin::StartPhase::Objects);

@@ -77,7 +77,10 @@ PackageCheck CheckedPackage::Check(const std::wstring& staging, const std::wstri
         return check;
     }
     // Whatever its name: Windows loads a DLL or runs a program by its content.
+    files_.clear();
     for (const platform::TreeEntry& entry : staged) {
+        if (!entry.folder)
+            files_.push_back({entry.relative, platform::IdentityOf(staging + L"\\" + entry.relative)});
         if (entry.folder || platform::SameName(entry.relative, common::kMainProgramFile) ||
             CheckImage(staging + L"\\" + entry.relative, publisher, isImage))
             continue;
@@ -92,6 +95,13 @@ PackageCheck CheckedPackage::Check(const std::wstring& staging, const std::wstri
     else if (common::IsNewerVersion(check.installedVersion, check.newVersion))
         check.verdict = PackageVerdict::OlderThanInstalled;
     return check;
+}
+
+common::StagedUpdate CheckedPackage::Staged(const std::string& version) const {
+    common::StagedUpdate update;
+    update.version = version;
+    update.files = files_;
+    return update;
 }
 
 std::string RefusalMessage(const PackageCheck& check) {

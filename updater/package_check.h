@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "common/update_swap.h"
 #include "platform/locked_file.h"
 
 namespace pirvex {
@@ -30,11 +31,14 @@ public:
     PackageCheck Check(const std::wstring& staging, const std::wstring& programFolder,
                        const std::string& advertisedVersion, const std::string& publisher);
     void Release() { held_.clear(); }
+    // What the swap is to move: the files checked, each as the file that was checked.
+    common::StagedUpdate Staged(const std::string& version) const;
 
 private:
     bool CheckImage(const std::wstring& path, const std::string& publisher, bool& isImage);
 
     std::vector<platform::LockedFile> held_;
+    std::vector<common::CheckedFile> files_;
 };
 
 // The message that tells the user why the update stopped.

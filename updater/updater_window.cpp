@@ -5,6 +5,8 @@
 #include <utility>
 
 #include "common/update_layout.h"
+#include "common/update_lock.h"
+#include "common/update_recovery.h"
 #include "common/version_record.h"
 #include "lumora_settings.h"
 #include "platform/controls/label.h"
@@ -102,23 +104,34 @@ void ReportOlderVersion() {
     platform::ShowMessage(g_updaterWindow->hwnd(), "服务器上的版本比已安装的版本旧，更新已停止。");
 }
 
-// On a thread of its own: the swap, then up to a minute for the new program's window.
-void Install(std::shared_ptr<CheckedPackage> package, std::string version) {
-    GateVisit visit(g_gate);
-    if (!visit.admitted()) return;
-    package->Release();  // the files can move now, and nothing but this swap moves them
-    InstallResult result = InstallAndStart(Layout().folder, version, g_gate.cut());
+void Report(const InstallResult& result) {
     if (result.outcome == InstallOutcome::Started) {
         g_gate.Post(CloseUpdaterWindow);
         return;
     }
     std::string text = InstallMessage(result);
     if (text.empty()) return;
-    bool close = result.outcome == InstallOutcome::NewProgramFailed;  // the previous one runs again
+    // The previous version runs again, or the new one is left to finish the update itself.
+    bool close = result.outcome == InstallOutcome::NewProgramFailed || result.outcome == InstallOutcome::SlowStart;
     g_gate.Post([text, close] {
         platform::ShowMessage(g_updaterWindow->hwnd(), text.c_str());
         if (close) CloseUpdaterWindow();
     });
+}
+
+// On a thread of its own: the swap, then the wait for the new program.
+void Install(std::shared_ptr<CheckedPackage> package, std::string version) {
+    GateVisit visit(g_gate);
+    if (!visit.admitted()) return;
+    // The checked files stay held through the swap: nobody writes them on their way in.
+    Report(InstallAndStart(Layout().folder, package->Staged(version), g_gate.cut()));
+}
+
+// An earlier updater installed a version and was ended before it saw the new program.
+void AwaitInstalled(std::shared_ptr<common::UpdateSwap> swap) {
+    GateVisit visit(g_gate);
+    if (!visit.admitted()) return;
+    Report(StartInstalled(Layout().folder, *swap, g_gate.cut()));
 }
 
 // `package` keeps the checked programs locked until the swap moves them.
@@ -147,6 +160,8 @@ void OnDownloadEnded() {
         limits);
     if (result != platform::kExtractSucceeded) {
         platform::RemoveTree(layout.staging);
+        if (result != platform::kExtractStopped)
+            Tell("更新包无法解压：它已损坏，或其中的文件路径过深、名称过长，或磁盘空间不足。更新已停止。");
         return;
     }
     const std::string version = common::Field(State().manifest, 2);
@@ -165,16 +180,54 @@ void OnDownloadEnded() {
     g_gate.Post([package]() mutable { FinishUpdate(std::move(package)); });
 }
 
+// What an earlier update left is settled before anything new is staged. False when this run
+// goes no further.
+bool SettleEarlierUpdate(const common::UpdateLayout& layout) {
+    auto swap = std::make_shared<common::UpdateSwap>(layout.folder);
+    switch (common::RecoverInterruptedUpdate(*swap)) {
+    case common::Recovery::None:
+    case common::Recovery::Finished:
+    case common::Recovery::Undone: return true;
+    case common::Recovery::UndoneElsewhere:
+        // This process runs a file that was taken back: the program folder's updater goes on.
+        platform::RunProgram(platform::QuotedPath(layout.In(common::kUpdaterFile)));
+        g_updaterWindow->Post(CloseUpdaterWindow);
+        return false;
+    case common::Recovery::Unconfirmed:
+        g_gate.Open(g_updaterWindow);
+        std::thread(AwaitInstalled, std::move(swap)).detach();
+        return false;
+    case common::Recovery::UnderWay:
+    case common::Recovery::Failed: break;
+    }
+    // Its backup is all that is left of the previous version: nothing new goes in, nothing goes.
+    g_updaterWindow->Post([] {
+        platform::ShowMessage(g_updaterWindow->hwnd(),
+                              "上次更新尚未完成恢复(有文件正被占用)，本次不再更新。请关闭Lumora影视后重新运行升级程序。");
+    });
+    return false;
+}
+
 }  // namespace
 
 platform::Form* LoadUpdaterWindow() { return platform::Form::Load(kUpdaterForm); }
 
 void OnUpdaterCreated() {
     UpdaterState& state = State();
-    // Only our own main programs: one of that name in another folder is none of ours.
     const common::UpdateLayout layout = Layout();
+    // One update at a time: a second updater must not even end the program the first started.
+    state.lock = std::make_unique<common::UpdateLock>(layout.folder);
+    if (!state.lock->Take()) {
+        g_updaterWindow->Post([] {
+            platform::ShowMessage(g_updaterWindow->hwnd(), "另一个Lumora影视更新正在进行，请等它完成。");
+            CloseUpdaterWindow();
+        });
+        return;
+    }
+    // Only our own main programs: one of that name in another folder is none of ours.
     for (const std::wstring& folder : {layout.folder, layout.staging})
         platform::TerminateProcessesByImagePath(folder + L"\\" + common::kMainProgramFile);
+    if (!SettleEarlierUpdate(layout)) return;
     common::FetchManifest(LUMORA_PORTAL_URL, state.manifest);
     // The package address is field 3: a manifest too short to name it, or naming it with control
     // characters, counts as none.
@@ -202,17 +255,20 @@ void OnUpdaterCreated() {
     platform::AddDownloadTask(state.taskHandle, state.task);
 }
 
-void OnDownloadEvent(int code, intptr_t, intptr_t, intptr_t, platform::DownloadHandle task) {
+void OnDownloadEvent(int code, intptr_t, intptr_t length, intptr_t, platform::DownloadHandle task) {
     GateVisit visit(g_gate);
     if (!visit.admitted()) return;  // the program is ending and its state may be gone
     switch (code) {
     case platform::kDownloadBlockWritten: OnBlockWritten(task); break;
     case platform::kDownloadEnded:
         // A failed download is never unpacked, whether or not its file could be deleted.
-        if (!State().downloadFailed) OnDownloadEnded();
+        if (State().downloadFailure == 0)
+            OnDownloadEnded();
+        else
+            Tell(DownloadFailureMessage(State().downloadFailure));
         break;
     case platform::kDownloadFailed:
-        State().downloadFailed = true;
+        State().downloadFailure = length ? length : -1;
         platform::RemoveDownload(State().packagePath);
         break;
     default: break;

@@ -28,6 +28,7 @@
 #include "skin/state/lifecycle.h"
 #include "skin/state/state.h"
 #include "tests/support/one_processor.h"
+#include "tests/support/staged_update.h"
 #include "tests/support/test_frame.h"
 #include "tests/support/zip_writer.h"
 #include "tests/unit/skin_pixels.h"
@@ -92,12 +93,13 @@ TEST(Smoke, SwapsAStagedUpdateInAndOutAgain) {
     write(L"update\\skin\\a.txt", "new skin");
     common::UpdateSwap swap(folder);
     std::wstring failed;
-    ASSERT_EQ(swap.Install("3.20", failed), common::UpdateSwap::Outcome::Installed);
+    ASSERT_EQ(swap.Install(testsupport::StagedUpdateIn(folder, "3.20"), failed), common::UpdateSwap::Outcome::Installed);
     EXPECT_EQ(platform::FileSize(folder + L"\\Lumora影视.exe"), 3);
     ASSERT_TRUE(swap.Undo());
     EXPECT_EQ(platform::FileSize(folder + L"\\Lumora影视.exe"), 8);
     EXPECT_FALSE(platform::IsFolder(folder + L"\\skin"));
-    EXPECT_EQ(common::RecoverInterruptedUpdate(folder), common::Recovery::None);
+    common::UpdateSwap after(folder);
+    EXPECT_EQ(common::RecoverInterruptedUpdate(after), common::Recovery::None);
     EXPECT_TRUE(platform::RemoveTree(folder));
 }
 

@@ -8,6 +8,8 @@
 #include <memory>
 #include <string>
 
+#include "common/power_cut.h"
+#include "common/update_lock.h"
 #include "common/update_recovery.h"
 #include "common/update_swap.h"
 #include "platform/folder_tree.h"
@@ -15,6 +17,7 @@
 #include "platform/text.h"
 #include "lumora_test_settings.h"
 #include "tests/support/program_runner.h"
+#include "tests/support/staged_update.h"
 #include "tests/support/wait_until.h"
 
 using testsupport::ProgramFolder;
@@ -73,6 +76,12 @@ protected:
         Put(L"update\\" + name, bytes);
         staged[name] = bytes;
     }
+    common::UpdateSwap::Outcome Install(common::UpdateSwap& swap, std::wstring& failed,
+                                        std::vector<std::wstring> dropped = {}) {
+        common::StagedUpdate update = testsupport::StagedUpdateIn(folder->path(), "3.20");
+        update.dropped = std::move(dropped);
+        return swap.Install(update, failed);
+    }
     bool Leftovers() const {
         return folder->Exists(L"update.backup") || folder->Exists(L"update.journal");
     }
@@ -86,12 +95,15 @@ protected:
     Tree before, after, staged;
 };
 
-TEST_F(UpdateSwapTest, InstallsEveryStagedFileKeepsTheRestAndFinishesWithoutLeftovers) {
+TEST_F(UpdateSwapTest, InstallsEveryStagedFileAndKeepsTheBackupUntilConfirmed) {
     common::UpdateSwap swap(folder->path());
     std::wstring failed;
-    ASSERT_EQ(swap.Install("3.20", failed), common::UpdateSwap::Outcome::Installed);
+    ASSERT_EQ(Install(swap, failed), common::UpdateSwap::Outcome::Installed);
     EXPECT_EQ(Snapshot(*folder).erase(L"update.journal"), 1u);
     EXPECT_EQ(folder->ReadFile(L"update.backup\\Lumora影视.exe"), "old main") << "the previous version is kept";
+    EXPECT_FALSE(swap.Finish()) << "finished before the new program was seen";
+    EXPECT_EQ(swap.state(), common::SwapState::Installed);
+    ASSERT_TRUE(swap.Confirm());
     ASSERT_TRUE(swap.Finish());
     ExpectVersion(after, "the new");
     EXPECT_FALSE(folder->Exists(L"update"));
@@ -100,7 +112,7 @@ TEST_F(UpdateSwapTest, InstallsEveryStagedFileKeepsTheRestAndFinishesWithoutLeft
 TEST_F(UpdateSwapTest, UndoAfterTheNewProgramFailedPutsThePreviousVersionBackByteForByte) {
     common::UpdateSwap swap(folder->path());
     std::wstring failed;
-    ASSERT_EQ(swap.Install("3.20", failed), common::UpdateSwap::Outcome::Installed);
+    ASSERT_EQ(Install(swap, failed), common::UpdateSwap::Outcome::Installed);
     ASSERT_TRUE(swap.Undo());
     ExpectVersion(before, "the previous");
 }
@@ -114,73 +126,213 @@ TEST_F(UpdateSwapTest, AFileHeldOpenByAnotherProgramUndoesEverythingAndIsNamed) 
                                                   OPEN_EXISTING, 0, nullptr));
         ASSERT_TRUE(holder);
         std::wstring failed;
-        EXPECT_EQ(common::UpdateSwap(folder->path()).Install("3.20", failed), common::UpdateSwap::Outcome::Undone);
+        common::UpdateSwap swap(folder->path());
+        EXPECT_EQ(Install(swap, failed), common::UpdateSwap::Outcome::Undone);
         EXPECT_EQ(failed, held);
         holder.reset();
         ExpectVersion(before, "the previous");
     }
 }
 
-// The updater's previous file stays in the backup while the updater runs; the new main program,
-// started meanwhile, finishes the swap once the updater has let go of the journal and its file.
-TEST_F(UpdateSwapTest, TheProgramStartedByTheUpdaterFinishesTheSwapOnceTheUpdaterLetsGo) {
-    auto swap = std::make_unique<common::UpdateSwap>(folder->path());
+// An undo that cannot put one file back leaves its journal and backup; the next swap must
+// neither wipe that backup nor go ahead, and a later recovery still brings the previous
+// version back whole.
+TEST_F(UpdateSwapTest, ASwapThatCouldNotBeUndoneKeepsItsBackupFromTheNextOne) {
+    {
+        common::UpdateSwap swap(folder->path());
+        std::wstring failed;
+        ASSERT_EQ(Install(swap, failed), common::UpdateSwap::Outcome::Installed);
+        // The new skin file is held without delete sharing: the undo cannot replace it.
+        platform::UniqueHandle holder(CreateFileW(folder->File(L"skin\\old.txt").c_str(), GENERIC_READ,
+                                                  FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
+        ASSERT_TRUE(holder);
+        ASSERT_FALSE(swap.Undo());
+    }
+    ASSERT_TRUE(folder->Exists(L"update.journal"));
+    const std::string backedUp = folder->ReadFile(L"update.backup\\skin\\old.txt");
+    ASSERT_EQ(backedUp, "old skin");
+    common::UpdateSwap next(folder->path());
     std::wstring failed;
-    ASSERT_EQ(swap->Install("3.20", failed), common::UpdateSwap::Outcome::Installed);
-    // Open without delete sharing, as a running program's file is.
-    platform::UniqueHandle running(CreateFileW(folder->File(L"update.backup\\Pirvex.exe").c_str(), GENERIC_READ,
-                                               FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
-    ASSERT_TRUE(running);
-    EXPECT_EQ(common::RecoverInterruptedUpdate(folder->path()), common::Recovery::UnderWay);
-    common::FinishUpdateOnceReleased(folder->path(), 60000);
-    EXPECT_FALSE(swap->Finish()) << "the updater's own file is still in use";
-    swap.reset();
-    EXPECT_TRUE(folder->Exists(L"update.journal")) << "kept for whoever finishes";
-    running.reset();  // the updater has ended
-    EXPECT_TRUE(testsupport::WaitUntil(30000, [&] { return !Leftovers(); })) << "nobody finished the swap";
-    ExpectVersion(after, "the new");
+    EXPECT_EQ(Install(next, failed), common::UpdateSwap::Outcome::Undone);
+    EXPECT_EQ(failed, L"update.journal");
+    EXPECT_EQ(folder->ReadFile(L"update.backup\\skin\\old.txt"), backedUp) << "the only copy of the previous file";
+    common::UpdateSwap recovery(folder->path());
+    EXPECT_EQ(common::RecoverInterruptedUpdate(recovery), common::Recovery::Undone);
+    ExpectVersion(before, "the previous");
 }
 
-// A process that runs one side of the swap from `program`, ended after journal record
-// `endAfter` (0: never), as a power cut would end it.
-DWORD RunSwap(const std::wstring& program, const wchar_t* action, const std::wstring& folder, int endAfter) {
-    SetEnvironmentVariableW(L"PIRVEX_END_AFTER_JOURNAL_RECORD", endAfter ? std::to_wstring(endAfter).c_str() : nullptr);
+// Only one process at a time works on a folder's update; this thread's own hold counts too.
+TEST_F(UpdateSwapTest, TheFoldersLockKeepsASecondUpdateOut) {
+    EXPECT_FALSE(common::UpdateUnderWay(folder->path()));
+    common::UpdateLock lock(folder->path());
+    ASSERT_TRUE(lock.Take());
+    EXPECT_TRUE(common::UpdateUnderWay(folder->path()));
+    EXPECT_TRUE(common::UpdateUnderWay(folder->path() + L"\\")) << "the same folder, spelt otherwise";
+    EXPECT_FALSE(common::UpdateUnderWay(folder->path() + L"\\skin")) << "another folder";
+    lock.Release();
+    EXPECT_FALSE(common::UpdateUnderWay(folder->path()));
+}
+
+// What is swapped in is the file that was checked: one put in its place afterwards, with the
+// same name, is not moved in.
+TEST_F(UpdateSwapTest, AStagedFileReplacedAfterTheCheckIsNotSwappedIn) {
+    common::StagedUpdate checked = testsupport::StagedUpdateIn(folder->path(), "3.20");
+    // Moved away rather than deleted, so the new file cannot reuse its number on the volume.
+    ASSERT_TRUE(MoveFileW(folder->File(L"update\\atl.dll").c_str(), folder->File(L"update\\moved.dll").c_str()));
+    Stage(L"atl.dll", "planted library");
+    common::UpdateSwap swap(folder->path());
+    std::wstring failed;
+    EXPECT_EQ(swap.Install(checked, failed), common::UpdateSwap::Outcome::Undone);
+    EXPECT_EQ(failed, L"atl.dll");
+    ExpectVersion(before, "the previous");
+}
+
+// The installed release's files that the new one no longer has go with the swap, and come
+// back with an undo.
+TEST_F(UpdateSwapTest, FilesTheNewReleaseDropsGoAndComeBackWithAnUndo) {
+    Tree without = after;
+    without.erase(L"notes.txt");
+    {
+        common::UpdateSwap swap(folder->path());
+        std::wstring failed;
+        ASSERT_EQ(Install(swap, failed, {L"notes.txt"}), common::UpdateSwap::Outcome::Installed);
+        ASSERT_TRUE(swap.Undo());
+        ExpectVersion(before, "the previous");
+    }
+    SetUp();
+    common::UpdateSwap swap(folder->path());
+    std::wstring failed;
+    ASSERT_EQ(Install(swap, failed, {L"notes.txt"}), common::UpdateSwap::Outcome::Installed);
+    ASSERT_TRUE(swap.Confirm() && swap.Finish());
+    ExpectVersion(without, "the new");
+}
+
+// A read-only installed file is backed up, replaced, and put back with its attribute.
+TEST_F(UpdateSwapTest, AReadOnlyInstalledFileIsReplacedAndRestoredWithItsAttribute) {
+    const std::wstring file = folder->File(L"skin\\old.txt");
+    ASSERT_TRUE(SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_READONLY));
+    common::UpdateSwap swap(folder->path());
+    std::wstring failed;
+    ASSERT_EQ(Install(swap, failed), common::UpdateSwap::Outcome::Installed) << platform::AnsiFromWide(failed);
+    EXPECT_EQ(folder->ReadFile(L"skin\\old.txt"), "new skin");
+    ASSERT_TRUE(swap.Undo());
+    ExpectVersion(before, "the previous");
+    EXPECT_NE(GetFileAttributesW(file.c_str()) & FILE_ATTRIBUTE_READONLY, 0u) << "the attribute is lost";
+    SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_NORMAL);
+}
+
+// A journal record that names a place outside the folder is none of ours: nothing is touched.
+TEST_F(UpdateSwapTest, AJournalNamingAPlaceOutsideTheFolderIsLeftAlone) {
+    for (const char* name : {"..\\outside.txt", "skin/../../outside.txt", "C:\\outside.txt", "\\outside.txt"}) {
+        SCOPED_TRACE(name);
+        SetUp();
+        const std::wstring outside = folder->File(L"..\\outside.txt");
+        ASSERT_TRUE(platform::CreateFolderTree(platform::ParentFolder(outside)));
+        {
+            platform::UniqueHandle out(CreateFileW(outside.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
+            ASSERT_TRUE(out);
+        }
+        folder->WriteFile(L"update.journal", std::string("update 3.20\r\nfile 0 ") + name + "\r\nbegin\r\nundo\r\n");
+        common::UpdateSwap swap(folder->path());
+        EXPECT_EQ(common::RecoverInterruptedUpdate(swap), common::Recovery::Failed);
+        EXPECT_TRUE(platform::IsFile(outside)) << "deleted outside the program folder";
+        EXPECT_TRUE(folder->Exists(L"update.journal"));
+        DeleteFileW(outside.c_str());
+    }
+}
+
+// A process that runs one side of the swap from `program`, ended at point `at` of `setting`
+// (0: never), as a power cut would end it.
+const wchar_t kAfterRecord[] = L"PIRVEX_END_AFTER_JOURNAL_RECORD";
+const wchar_t kAtFileStep[] = L"PIRVEX_END_AT_FILE_STEP";
+
+DWORD RunSwap(const std::wstring& program, const wchar_t* action, const std::wstring& folder,
+              const wchar_t* setting = kAfterRecord, int at = 0) {
+    SetEnvironmentVariableW(setting, at ? std::to_wstring(at).c_str() : nullptr);
     testsupport::RunningProgram run(program, std::wstring(action) + L" \"" + folder + L"\"");
-    SetEnvironmentVariableW(L"PIRVEX_END_AFTER_JOURNAL_RECORD", nullptr);
+    SetEnvironmentVariableW(setting, nullptr);
     EXPECT_TRUE(run.WaitForExit(60000));
     return run.ExitCode();
 }
 
-constexpr DWORD kEnded = 3;  // the exit code of the journal's stand-in for a power cut
+constexpr DWORD kEnded = common::kPowerCutExitCode;
+DWORD Code(common::Recovery recovery) { return static_cast<DWORD>(recovery); }
 
 std::wstring Runner() {
     return platform::WideFromAnsi(LUMORA_TEST_TESTS_DIR) + L"\\swap_runner.exe";
 }
 
-TEST_F(UpdateSwapTest, ASwapBrokenOffAtAnyRecordIsUndoneOrFinishedWholeByTheNextStart) {
-    bool sawUndone = false, sawFinished = false;
-    for (int record = 1;; ++record) {
-        SCOPED_TRACE("ended after record " + std::to_string(record));
-        SetUp();
-        DWORD installed = RunSwap(Runner(), L"install", folder->path(), record);
-        if (installed == 0) break;  // past the last record: the swap ran to its end
-        ASSERT_EQ(installed, kEnded);
-        DWORD recovered = RunSwap(Runner(), L"recover", folder->path(), 0);
-        if (recovered == static_cast<DWORD>(common::Recovery::Finished)) {
-            sawFinished = true;
+class UpdateSwapBrokenOff : public UpdateSwapTest {
+protected:
+    // After a start of the main program: the previous version back whole, or the new one in
+    // place waiting for its program, which then comes up.
+    void ExpectOneWholeVersionAfterRecovery() {
+        DWORD recovered = RunSwap(Runner(), L"recover", folder->path());
+        if (recovered == Code(common::Recovery::Unconfirmed)) {
+            sawNew = true;
+            EXPECT_EQ(folder->ReadFile(kMain), "new main");
+            ASSERT_EQ(RunSwap(Runner(), L"confirm", folder->path()), Code(common::Recovery::Finished));
             ExpectVersion(after, "the new");
         } else {
-            sawUndone = true;
-            EXPECT_TRUE(recovered == static_cast<DWORD>(common::Recovery::Undone) ||
-                        recovered == static_cast<DWORD>(common::Recovery::None))
+            sawPrevious = true;
+            EXPECT_TRUE(recovered == Code(common::Recovery::Undone) || recovered == Code(common::Recovery::None))
                 << "recovery said " << recovered;
             ExpectVersion(before, "the previous");
         }
-        EXPECT_EQ(RunSwap(Runner(), L"recover", folder->path(), 0), static_cast<DWORD>(common::Recovery::None))
+        EXPECT_EQ(RunSwap(Runner(), L"recover", folder->path()), Code(common::Recovery::None))
             << "a second start found something left to do";
-        ASSERT_LT(record, 100);
     }
-    EXPECT_TRUE(sawUndone && sawFinished);
+    // Runs `broken` with a power cut at point 1, 2, ... of `setting` until it runs through,
+    // after `prepare`, and checks each time with `check`.
+    template <typename Prepare, typename Check>
+    void CutAtEveryPoint(const wchar_t* setting, const wchar_t* action, Prepare prepare, Check check) {
+        for (int at = 1;; ++at) {
+            SCOPED_TRACE(platform::AnsiFromWide(setting) + " " + std::to_string(at));
+            SetUp();
+            prepare();
+            DWORD result = RunSwap(Runner(), action, folder->path(), setting, at);
+            if (result != kEnded) break;  // past the last point: it ran to its end
+            check();
+            if (HasFatalFailure()) return;
+            ASSERT_LT(at, 200);
+        }
+    }
+    bool sawNew = false, sawPrevious = false;
+};
+
+TEST_F(UpdateSwapBrokenOff, AtAnyRecordOrFileStepOfTheSwapTheNextStartLeavesOneWholeVersion) {
+    for (const wchar_t* setting : {kAfterRecord, kAtFileStep})
+        CutAtEveryPoint(setting, L"install", [] {}, [&] { ExpectOneWholeVersionAfterRecovery(); });
+    EXPECT_TRUE(sawNew && sawPrevious);
+}
+
+TEST_F(UpdateSwapBrokenOff, AtAnyFileStepOfTheFinishTheNextStartFinishesIt) {
+    auto installed = [&] { ASSERT_EQ(RunSwap(Runner(), L"install", folder->path()), 0u); };
+    CutAtEveryPoint(kAtFileStep, L"confirm", installed, [&] {
+        EXPECT_EQ(RunSwap(Runner(), L"recover", folder->path()), Code(common::Recovery::Finished));
+        ExpectVersion(after, "the new");
+    });
+}
+
+// A version that never comes up: the start after its second unconfirmed one takes it back,
+// and a power cut inside that undo leaves the rest of it to the next start.
+TEST_F(UpdateSwapBrokenOff, AVersionThatNeverComesUpIsUndoneAndAnUndoBrokenOffAnywhereIsCarriedOn) {
+    auto startedTwice = [&] {
+        ASSERT_EQ(RunSwap(Runner(), L"install", folder->path()), 0u);
+        for (int start = 0; start < 2; ++start)
+            ASSERT_EQ(RunSwap(Runner(), L"recover", folder->path()), Code(common::Recovery::Unconfirmed));
+    };
+    CutAtEveryPoint(kAtFileStep, L"recover", startedTwice, [&] {
+        DWORD recovered = RunSwap(Runner(), L"recover", folder->path());
+        EXPECT_TRUE(recovered == Code(common::Recovery::Undone) || recovered == Code(common::Recovery::None))
+            << "recovery said " << recovered;
+        ExpectVersion(before, "the previous");
+    });
+    // And without a cut, the third start undoes it.
+    SetUp();
+    startedTwice();
+    EXPECT_EQ(RunSwap(Runner(), L"recover", folder->path()), Code(common::Recovery::Undone));
+    ExpectVersion(before, "the previous");
 }
 
 std::string ReadWhole(const std::wstring& path) {
@@ -209,12 +361,11 @@ TEST_F(UpdateSwapTest, ARecoveryRunFromAFileItTakesBackMovesItselfAsideAndSaysSo
     int placedAt = 0;
     for (int record = 1; record < 100 && !placedAt; ++record) {
         prepare();
-        ASSERT_EQ(RunSwap(folder->File(kUpdater), L"install", folder->path(), record), kEnded);
+        ASSERT_EQ(RunSwap(folder->File(kUpdater), L"install", folder->path(), kAfterRecord, record), kEnded);
         if (folder->ReadFile(kUpdater) == program + "new") placedAt = record;
     }
     ASSERT_NE(placedAt, 0) << "the updater's own file was never placed";
-    EXPECT_EQ(RunSwap(folder->File(kUpdater), L"recover", folder->path(), 0),
-              static_cast<DWORD>(common::Recovery::UndoneElsewhere));
+    EXPECT_EQ(RunSwap(folder->File(kUpdater), L"recover", folder->path()), Code(common::Recovery::UndoneElsewhere));
     ExpectVersion(before, "the previous");
     EXPECT_EQ(folder->ReadFile(L"update\\Pirvex.exe"), program + "new") << "moved aside, not lost";
 }
