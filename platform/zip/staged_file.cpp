@@ -87,7 +87,9 @@ bool StagedFile::Write(const void* data, size_t size) {
 }
 
 bool StagedFile::Commit(const std::wstring& target) {
-    if (!file_) return false;
+    // On disk before it has its name: an update's swap journals its moves of this file, and a
+    // power cut must not leave a name whose bytes were still in the cache.
+    if (!file_ || !FlushFileBuffers(file_.get())) return false;
     if (!RenameOpenFile(file_.get(), target) &&
         !(ClearReadOnly(target) && RenameOpenFile(file_.get(), target)))
         return false;

@@ -4,11 +4,17 @@
 //                              program that is about to be replaced;
 //   "<file>.mode" says "exit"  ends at once, as a new program that fails at its start;
 //   "<file>.mode" says "hide"  keeps running and never shows a window, as one that hangs;
+//   "<file>.mode" says "other" shows a plain window of a class of its own, as a later release
+//                              might, until it is ended;
 //   otherwise                  shows a form window, as the main program does, until it is ended.
+// Like the main program, it first settles an update of its folder, and says it is up once its
+// window shows.
 #include <windows.h>
 #include <shellapi.h>
 
 #include <string>
+
+#include "common/update_recovery.h"
 
 namespace {
 
@@ -40,15 +46,16 @@ std::string ReadMode(const std::wstring& path) {
     return std::string(mode, got);
 }
 
-// The class the form runtime gives every program window.
-int ShowFormWindow() {
+// By default the class the form runtime gives every program window.
+int ShowWindowOfClass(const wchar_t* windowClass) {
     WNDCLASSW wc{};
     wc.lpfnWndProc = DefWindowProcW;
     wc.hInstance = GetModuleHandleW(nullptr);
-    wc.lpszClassName = L"LumoraForm";
+    wc.lpszClassName = windowClass;
     RegisterClassW(&wc);
     HWND window = CreateWindowExW(0, wc.lpszClassName, L"stand-in", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200, 100,
                                   nullptr, nullptr, wc.hInstance, nullptr);
+    if (window) common::ConfirmMainProgramUp();
     MSG msg;
     while (window && GetMessageW(&msg, nullptr, 0, 0) > 0) DispatchMessageW(&msg);
     return 0;
@@ -64,7 +71,9 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
                     static_cast<DWORD>(commandLine.size() * sizeof(wchar_t))))
         return 1;
     std::string mode = ReadMode(std::wstring(self) + L".mode");
-    if (AskedToStay() || mode == "hide") Sleep(INFINITE);
+    if (AskedToStay()) Sleep(INFINITE);
+    if (common::SettleUpdateAtMainStart()) return 0;
+    if (mode == "hide") Sleep(INFINITE);
     if (mode == "exit") return 0;
-    return ShowFormWindow();
+    return ShowWindowOfClass(mode == "other" ? L"StandInOther" : L"LumoraForm");
 }

@@ -11,9 +11,12 @@
 #include <memory>
 #include <regex>
 
+#include "common/power_cut.h"
 #include "lumora_settings.h"
 #include "platform/download/resume_file.h"
 #include "platform/files.h"
+#include "platform/folder_tree.h"
+#include "platform/process.h"
 #include "platform/handles.h"
 #include "platform/ini.h"
 #include "platform/text.h"
@@ -39,6 +42,10 @@ const wchar_t kNoMainProgram[] = L"更新包中没有Lumora影视.exe，更新�
 const wchar_t kOlderVersionRefused[] = L"服务器上的版本比已安装的版本旧，更新已停止。";
 const wchar_t kVersionNotRecorded[] = L"版本号未能写入config.ini，更新已停止。";
 const wchar_t kNewProgramFailed[] = L"新版Lumora影视未能启动，已恢复原来的版本。";
+const wchar_t kSlowStart[] =
+    L"新版Lumora影视已安装，正在启动；它启动后更新即告完成。若它始终无法启动，下次启动时将恢复原来的版本。";
+const wchar_t kAnotherUpdate[] = L"另一个Lumora影视更新正在进行，请等它完成。";
+const wchar_t kUnsettled[] = L"上次更新尚未完成恢复(有文件正被占用)，本次不再更新。请关闭Lumora影视后重新运行升级程序。";
 // The files an update leaves only while it is under way.
 const wchar_t* const kUpdateLeftovers[] = {L"update", L"update.backup", L"update.journal"};
 const char kPackageUrlPath[] = "/pkg/update.zip";
@@ -241,6 +248,8 @@ protected:
     }
     // The whole of an update that goes well, as the user and the program folder see it.
     void ExpectACompleteRun();
+    // The previous program as installed, and a package whose new program starts in `mode`.
+    void ServeUpdateWhoseProgramStartsIn(const char* mode);
     void ExpectNoLeftovers() const {
         for (const wchar_t* name : kUpdateLeftovers)
             EXPECT_FALSE(folder->Exists(name)) << platform::AnsiFromWide(name) << " is left";
@@ -869,39 +878,149 @@ TEST_F(Updater, AFileHeldOpenDuringTheSwapUndoesEverythingAndIsSaid) {
     CloseWhileStuck();  // the previous version byte for byte, the record still 3.18
 }
 
-TEST_F(Updater, ANewProgramThatDoesNotComeUpIsReplacedByThePreviousOneAndSaid) {
-    // A new program that ends at once, and one that never shows a window: the latter is given
-    // the whole minute the updater allows.
-    for (const char* mode : {"exit", "hide"}) {
-        SCOPED_TRACE(mode);
-        PortalReset();
-        folder = std::make_unique<ProgramFolder>(FolderName());
-        folder->AddBuiltProgram(kUpdaterExe, kUpdaterExe);
-        folder->AddStandIn(kMainExe);
-        folder->WriteFile(L"config.ini", "[Lumora影视]\r\n版本号=3.18\r\n");
-        const auto previous = Contents(*folder);
-        // The updater's own file is swapped too: it moves aside while the updater runs, and back.
-        ServeUpdate(Package(Sample("signed-right.exe"), {PackageEntry("Lumora影视.exe.mode", mode),
-                                                         PackageEntry("Pirvex.exe", Sample("signed-right-updater.exe"))}));
+void Updater::ServeUpdateWhoseProgramStartsIn(const char* mode) {
+    folder->AddStandIn(kMainExe);
+    folder->WriteFile(L"config.ini", "[Lumora影视]\r\n版本号=3.18\r\n");
+    // The updater's own file is swapped too: it moves aside while the updater runs, and back.
+    ServeUpdate(Package(Sample("signed-right.exe"), {PackageEntry("Lumora影视.exe.mode", mode),
+                                                          PackageEntry("Pirvex.exe", Sample("signed-right-updater.exe"))}));
+}
+
+TEST_F(Updater, ANewProgramThatEndsWithoutComingUpIsReplacedByThePreviousOneAndSaid) {
+    ServeUpdateWhoseProgramStartsIn("exit");
+    const auto previous = Contents(*folder);
+    Start();
+    HWND box = WaitForBox();
+    ASSERT_TRUE(box);
+    ASSERT_EQ(MessageBoxText(box), L"更新包下载完成!");
+    box = AnswerDoneAndWaitForTheNextBox(box, kRunDeadlineMs);
+    ASSERT_TRUE(box) << "the failure went unsaid";
+    EXPECT_EQ(MessageBoxText(box), kNewProgramFailed);
+    auto now = Contents(*folder);
+    now.erase("Lumora影视.exe.started");  // both programs' starts
+    EXPECT_TRUE(now == previous) << "the previous version is not back byte for byte";
+    ExpectNoLeftovers();
+    // Only the previous program can run now: the new one ended.
+    EXPECT_TRUE(WaitUntil(kStepDeadlineMs, [&] { return folder->RunningNow(kMainExe); }))
+        << "the previous program was not started again";
+    PressButton(box, IDOK);
+    ASSERT_TRUE(program->WaitForExit(kStepDeadlineMs));
+}
+
+// One that runs and never comes up is not taken for a failure by the updater, which leaves it
+// after its minute; but it is taken back at the start after its second start that never came up.
+TEST_F(Updater, ANewProgramThatNeverComesUpIsLeftRunningAndTakenBackByTheLaterStarts) {
+    ServeUpdateWhoseProgramStartsIn("hide");
+    const auto previous = Contents(*folder);
+    Start();
+    HWND box = WaitForBox();
+    ASSERT_TRUE(box);
+    ASSERT_EQ(MessageBoxText(box), L"更新包下载完成!");
+    // The minute the updater gives the new program, and some more.
+    box = AnswerDoneAndWaitForTheNextBox(box, 90000);
+    ASSERT_TRUE(box) << "the wait ended unsaid";
+    EXPECT_EQ(MessageBoxText(box), kSlowStart);
+    PressButton(box, IDOK);
+    ASSERT_TRUE(program->WaitForExit(kStepDeadlineMs));
+    program.reset();
+    EXPECT_TRUE(folder->Exists(L"update.backup")) << "the way back went before the new program came up";
+    EXPECT_TRUE(folder->RunningNow(kMainExe)) << "a slow start was ended";
+    // The user gives up on it, twice.
+    for (int start = 0; start < 2; ++start) {
+        platform::TerminateProcessesByImagePath(folder->File(kMainExe));
+        RunningProgram again(folder->File(kMainExe));
+        ASSERT_TRUE(WaitUntil(kStepDeadlineMs, [&] { return folder->RunningNow(kMainExe); }));
+        EXPECT_TRUE(folder->Exists(L"update.backup"));
+    }
+    platform::TerminateProcessesByImagePath(folder->File(kMainExe));
+    // The third start finds a version that never came up, takes it back and starts the previous.
+    RunningProgram third(folder->File(kMainExe));
+    ASSERT_TRUE(WaitUntil(kRunDeadlineMs, [&] { return !folder->Exists(L"update.journal"); }))
+        << "the version that never came up stays";
+    ASSERT_TRUE(third.WaitForExit(kStepDeadlineMs)) << "the program run from a file taken back goes on";
+    auto now = Contents(*folder);
+    now.erase("Lumora影视.exe.started");
+    EXPECT_TRUE(now == previous) << "the previous version is not back byte for byte";
+    ExpectNoLeftovers();
+    EXPECT_TRUE(WaitUntil(kStepDeadlineMs, [&] { return folder->RunningNow(kMainExe); }))
+        << "the previous program was not started";
+    platform::TerminateProcessesByImagePath(folder->File(kMainExe));
+}
+
+// A later release may name its window class otherwise, or show a plain window: up is up.
+TEST_F(Updater, ANewProgramUpWithAWindowOfAnotherClassIsKept) {
+    ServeUpdateWhoseProgramStartsIn("other");
+    Start();
+    HWND box = WaitForBox();
+    ASSERT_TRUE(box);
+    PressButton(box, IDOK);
+    ASSERT_TRUE(program->WaitForExit(kRunDeadlineMs)) << "the updater must close once the new program is up";
+    EXPECT_EQ(program->FindMessageBox(), nullptr);
+    EXPECT_TRUE(folder->ReadFile(kMainExe) == Sample("signed-right.exe"));
+    EXPECT_EQ(VersionRecord(*folder), "3.20");
+    ExpectNoLeftovers();
+    platform::TerminateProcessesByImagePath(folder->File(kMainExe));
+}
+
+// While one updater is at work (here at its question), a second one says so and ends, and
+// touches nothing: not the download, not the staged files, not the program it would end.
+TEST_F(Updater, ASecondUpdaterSaysOneIsUnderWayAndEndsTouchingNothing) {
+    ServeUpdate(Package(Sample("signed-right.exe")));
+    Start();
+    HWND box = WaitForBox();
+    ASSERT_TRUE(box);
+    ASSERT_EQ(MessageBoxText(box), L"更新包下载完成!");
+    const int fetched = RequestCount(kPackageUrlPath);
+    RunningProgram second(folder->File(kUpdaterExe));
+    HWND secondBox = second.WaitForMessageBox(kBoxTitle, kStepDeadlineMs);
+    ASSERT_TRUE(secondBox);
+    EXPECT_EQ(MessageBoxText(secondBox), kAnotherUpdate);
+    PressButton(secondBox, IDOK);
+    ASSERT_TRUE(second.WaitForExit(kStepDeadlineMs));
+    EXPECT_EQ(RequestCount(kPackageUrlPath), fetched);
+    EXPECT_TRUE(folder->ReadFile(kStagedProgram) == Sample("signed-right.exe")) << "the first one's staged files changed";
+    PressButton(box, IDOK);
+    ASSERT_TRUE(program->WaitForExit(kRunDeadlineMs));
+    EXPECT_EQ(VersionRecord(*folder), "3.20");
+    ExpectNoLeftovers();
+    platform::TerminateProcessesByImagePath(folder->File(kMainExe));
+}
+
+// An undo that could not put a file back leaves its journal and backup: the next run stages
+// nothing, fetches nothing, deletes nothing, and says why.
+TEST_F(Updater, AnEarlierUpdateThatCouldNotBeUndoneStopsTheNextRunAndKeepsItsBackup) {
+    folder->WriteFile(L"skin\\readme.txt", "new");
+    ASSERT_TRUE(platform::CreateFolderTree(folder->File(L"update.backup\\skin")));
+    folder->WriteFile(L"update.backup\\skin\\readme.txt", "previous");
+    folder->WriteFile(L"update.journal", "update 3.20\r\nfile 1 skin\\readme.txt\r\nbegin\r\nplace 0\r\nundo\r\n");
+    ServeUpdate(Package(Sample("signed-right.exe")));
+    {
+        // Held as a program holds a file it has open: it cannot be replaced.
+        platform::UniqueHandle holder(CreateFileW(folder->File(L"skin\\readme.txt").c_str(), GENERIC_READ,
+                                                  FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
+        ASSERT_TRUE(holder);
         Start();
         HWND box = WaitForBox();
         ASSERT_TRUE(box);
-        ASSERT_EQ(MessageBoxText(box), L"更新包下载完成!");
-        // The minute the updater gives the new program, and some more.
-        box = AnswerDoneAndWaitForTheNextBox(box, 90000);
-        ASSERT_TRUE(box) << "the failure went unsaid";
-        EXPECT_EQ(MessageBoxText(box), kNewProgramFailed);
-        auto now = Contents(*folder);
-        now.erase("Lumora影视.exe.started");  // both programs' starts
-        EXPECT_TRUE(now == previous) << "the previous version is not back byte for byte";
-        ExpectNoLeftovers();
-        // Only the previous program can run now: the new one ended or was ended.
-        EXPECT_TRUE(WaitUntil(kStepDeadlineMs, [&] { return folder->RunningNow(kMainExe); }))
-            << "the previous program was not started again";
+        EXPECT_EQ(MessageBoxText(box), kUnsettled);
+        EXPECT_EQ(RequestCount(kPackageUrlPath), 0);
+        EXPECT_EQ(folder->ReadFile(L"update.backup\\skin\\readme.txt"), "previous");
         PressButton(box, IDOK);
+        PostMessageW(window, WM_CLOSE, 0, 0);
         ASSERT_TRUE(program->WaitForExit(kStepDeadlineMs));
-        program.reset();
     }
+    // Once the file is free, the next run puts the previous one back and updates.
+    program.reset();
+    Start();
+    HWND box = WaitForBox();
+    ASSERT_TRUE(box);
+    EXPECT_EQ(MessageBoxText(box), L"更新包下载完成!");
+    EXPECT_EQ(folder->ReadFile(L"skin\\readme.txt"), "previous");
+    PressButton(box, IDOK);
+    ASSERT_TRUE(program->WaitForExit(kRunDeadlineMs));
+    EXPECT_EQ(folder->ReadFile(L"skin\\readme.txt"), kReadme);
+    ExpectNoLeftovers();
+    platform::TerminateProcessesByImagePath(folder->File(kMainExe));
 }
 
 // This build's real programs, as the installed version and, signed, as the package of an update
@@ -933,7 +1052,7 @@ TEST_F(Updater, ASwapBrokenOffAnywhereLeavesOneWholeVersionAtTheNextStart) {
         ASSERT_TRUE(program->WaitForExit(kRunDeadlineMs));
         const bool ranToItsEnd = program->ExitCode() == 0;
         if (!ranToItsEnd) {
-            ASSERT_EQ(program->ExitCode(), 3u) << "not ended by the journal";
+            ASSERT_EQ(program->ExitCode(), common::kPowerCutExitCode) << "not ended by the journal";
         }
         program.reset();
         if (!ranToItsEnd) {
