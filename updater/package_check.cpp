@@ -1,5 +1,6 @@
 #include "updater/package_check.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <utility>
@@ -95,6 +96,17 @@ PackageCheck CheckedPackage::Check(const std::wstring& staging, const std::wstri
     else if (common::IsNewerVersion(check.installedVersion, check.newVersion))
         check.verdict = PackageVerdict::OlderThanInstalled;
     return check;
+}
+
+bool CheckedPackage::Hold(const std::wstring& staging, const std::wstring& relative) {
+    platform::LockedFile file;
+    if (!file.Open(staging + L"\\" + relative)) return false;
+    files_.erase(std::remove_if(files_.begin(), files_.end(),
+                                [&](const common::CheckedFile& f) { return platform::SameName(f.relative, relative); }),
+                 files_.end());
+    files_.push_back({relative, platform::IdentityOf(file.handle())});
+    held_.push_back(std::move(file));
+    return true;
 }
 
 common::StagedUpdate CheckedPackage::Staged(const std::string& version) const {

@@ -31,6 +31,9 @@ public:
     PackageCheck Check(const std::wstring& staging, const std::wstring& programFolder,
                        const std::string& advertisedVersion, const std::string& publisher);
     void Release() { held_.clear(); }
+    // Holds one more staged file that the updater itself wrote after the check (the version
+    // record), to be swapped in with the rest. False when it cannot be held.
+    bool Hold(const std::wstring& staging, const std::wstring& relative);
     // What the swap is to move: the files checked, each as the file that was checked.
     common::StagedUpdate Staged(const std::string& version) const;
 

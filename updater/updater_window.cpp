@@ -124,7 +124,12 @@ void Install(std::shared_ptr<CheckedPackage> package, std::string version) {
     GateVisit visit(g_gate);
     if (!visit.admitted()) return;
     // The checked files stay held through the swap: nobody writes them on their way in.
-    Report(InstallAndStart(Layout().folder, package->Staged(version), g_gate.cut()));
+    InstallResult result = InstallAndStart(Layout().folder, package->Staged(version), g_gate.cut());
+    package->Release();
+    // Undone whole, the journal gone: what is left staged was held until now.
+    if (result.outcome == InstallOutcome::SwapFailed || result.outcome == InstallOutcome::NewProgramFailed)
+        platform::RemoveTree(Layout().staging);
+    Report(result);
 }
 
 // An earlier updater installed a version and was ended before it saw the new program.
@@ -169,7 +174,8 @@ void OnDownloadEnded() {
     PackageCheck check = package->Check(layout.staging, layout.folder, version, PIRVEX_PUBLISHER);
     std::string refusal = RefusalMessage(check);
     // The version record moves in with the files it describes.
-    if (refusal.empty() && !common::WriteVersionRecord(version, common::VersionRecordPathIn(layout.staging)))
+    if (refusal.empty() && (!common::WriteVersionRecord(version, common::VersionRecordPathIn(layout.staging)) ||
+                            !package->Hold(layout.staging, L"config.ini")))
         refusal = "版本号未能写入config.ini，更新已停止。";
     if (!refusal.empty()) {
         package->Release();

@@ -254,6 +254,14 @@ protected:
         for (const wchar_t* name : kUpdateLeftovers)
             EXPECT_FALSE(folder->Exists(name)) << platform::AnsiFromWide(name) << " is left";
     }
+    // The one message box of a failure: its text, then answered.
+    void ExpectTheMessage(const wchar_t* text) const {
+        HWND box = WaitForBox();
+        ASSERT_TRUE(box) << "the failure went unsaid";
+        EXPECT_EQ(MessageBoxText(box), text);
+        PressButton(box, IDOK);
+        EXPECT_TRUE(WaitUntil(kStepDeadlineMs, [&] { return program->FindMessageBox() == nullptr; }));
+    }
     // The updater stopped where it was: open and saying nothing. Closed, it ends; having ended it
     // can do nothing more, so what it did not start or record by then it never did.
     void CloseWhileStuck() const {
@@ -444,6 +452,7 @@ TEST_F(Updater, AMissingPackageLeavesTheWindowOpenWithAnEmptyPercentLabel) {
     ASSERT_TRUE(window);
     // The task ends with the answer to its first request.
     ASSERT_TRUE(AnswersEnded("/pkg/missing.zip"));
+    ExpectTheMessage(L"服务器拒绝提供更新包(404)。更新已停止。");
     EXPECT_EQ(view.Percent(), L"");
     EXPECT_EQ(view.DownloadBar(), 0);
     CloseWhileStuck();
@@ -711,30 +720,36 @@ TEST_F(Updater, EveryProgramInThePackageMustCarryTheSignature) {
     }
 }
 
-TEST_F(Updater, TheCheckedProgramsCannotBeChangedBeforeTheyAreSwappedIn) {
+TEST_F(Updater, TheCheckedFilesCannotBeChangedAndAFilePutInTheirPlaceIsNeverSwappedIn) {
     ServeUpdate(Package(Sample("signed-right.exe"), {PackageEntry("helper.dll", Sample("signed-right.exe"))}));
     folder->WriteFile(L"unsigned.exe", Sample("unsigned.exe"));
+    const auto previous = Contents(*folder);
     Start();
     HWND box = WaitForBox();
     ASSERT_TRUE(box);
     ASSERT_EQ(MessageBoxText(box), L"更新包下载完成!");
-    // Checked, not yet in place: neither file may be written, replaced, renamed or removed now.
+    // Checked, not yet in place: neither file may be written now.
     for (const wchar_t* name : {kStagedProgram, L"update\\helper.dll"}) {
         SCOPED_TRACE(platform::AnsiFromWide(name));
-        std::wstring path = folder->File(name);
-        HANDLE writer = CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                    nullptr, OPEN_EXISTING, 0, nullptr);
+        HANDLE writer = CreateFileW(folder->File(name).c_str(), GENERIC_WRITE,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING, 0, nullptr);
         EXPECT_EQ(writer, INVALID_HANDLE_VALUE);
         if (writer != INVALID_HANDLE_VALUE) CloseHandle(writer);
-        EXPECT_FALSE(MoveFileExW(folder->File(L"unsigned.exe").c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING));
-        EXPECT_FALSE(MoveFileW(path.c_str(), (path + L".old").c_str()));
-        EXPECT_FALSE(DeleteFileW(path.c_str()));
     }
+    // The swap must be free to move them, so another file can take a name's place; it is not
+    // the file that was checked, and the swap stops at it and undoes everything.
+    ASSERT_TRUE(MoveFileExW(folder->File(L"unsigned.exe").c_str(), folder->File(L"update\\helper.dll").c_str(),
+                            MOVEFILE_REPLACE_EXISTING));
+    box = AnswerDoneAndWaitForTheNextBox(box, kRunDeadlineMs);
+    ASSERT_TRUE(box) << "the refusal went unsaid";
+    EXPECT_EQ(MessageBoxText(box), L"更新未能完成：无法写入helper.dll。已恢复原来的版本。");
+    auto now = Contents(*folder);
+    now["unsigned.exe"] = Sample("unsigned.exe");  // the test moved it
+    EXPECT_TRUE(now == previous) << "the program folder changed";
+    EXPECT_FALSE(folder->EverStarted(kMainExe));
     PressButton(box, IDOK);
-    ASSERT_TRUE(program->WaitForExit(kRunDeadlineMs));
-    EXPECT_TRUE(NewProgramStarted());
-    EXPECT_TRUE(folder->ReadFile(kMainExe) == Sample("signed-right.exe")) << "not the checked program";
-    EXPECT_TRUE(folder->ReadFile(L"helper.dll") == Sample("signed-right.exe")) << "not the checked library";
+    PostMessageW(window, WM_CLOSE, 0, 0);
+    ASSERT_TRUE(program->WaitForExit(kStepDeadlineMs));
 }
 
 TEST_F(Updater, EndsEveryMainProgramOfItsOwnFolderAndNoOther) {
@@ -1154,14 +1169,18 @@ TEST_F(UpdaterResume, APackageReplacedOnTheServerIsFetchedWhole) {
 
 TEST_F(Updater, ADownloadOfNoOneKnownPackageOrFromElsewhereUnpacksNothing) {
     const std::string package = Package(Sample("signed-right.exe"));
+    const wchar_t kNotOneFile[] = L"服务器发来的更新包前后不一致，已停止下载。";
     struct Case {
         const char* name;
         std::string knobs;
+        const wchar_t* message;
     } cases[] = {
-        {"unknown total", R"("claimed_total":"*")"},
-        {"total that changes", R"("claimed_total_from":1,"claimed_total":)" + std::to_string(package.size() + 1000)},
-        {"authentication asked for", R"("challenge":true)"},
-        {"redirect to ftp", R"("redirect":"ftp://127.0.0.1/pkg/update.zip")"},
+        {"unknown total", R"("claimed_total":"*")", kNotOneFile},
+        {"total that changes", R"("claimed_total_from":1,"claimed_total":)" + std::to_string(package.size() + 1000),
+         kNotOneFile},
+        {"authentication asked for", R"("challenge":true)", L"服务器要求登录(401)，无法下载更新包。更新已停止。"},
+        {"redirect to ftp", R"("redirect":"ftp://127.0.0.1/pkg/update.zip")",
+         L"服务器把更新包的下载转向了不安全或不被接受的地址，已拒绝。更新已停止。"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -1171,6 +1190,7 @@ TEST_F(Updater, ADownloadOfNoOneKnownPackageOrFromElsewhereUnpacksNothing) {
         Start();
         ASSERT_TRUE(window);
         ASSERT_TRUE(AnswersEnded(kPackageUrlPath));
+        ExpectTheMessage(c.message);
         EXPECT_TRUE(WaitUntil(kStepDeadlineMs, [&] { return !folder->Exists(kPackageFile); }));
         CloseWhileStuck();
         EXPECT_FALSE(folder->Exists(L"update"));
@@ -1195,6 +1215,7 @@ TEST_F(Updater, APackageBeyondTheLimitsIsRefusedBeforeAnythingIsWrittenAndTheClo
         // The longest name an entry can have, nearly all of it folders.
         {"64 KiB name", Package(Sample("signed-right.exe"), {PackageEntry(DeepName(32765).c_str(), "deep")})},
         {"1,000 levels", Package(Sample("signed-right.exe"), {PackageEntry(DeepName(1000).c_str(), "deep")})},
+        {"40 levels", Package(Sample("signed-right.exe"), {PackageEntry(DeepName(40).c_str(), "deep")})},
         // Deflated zeros: a few megabytes of package that unpack past the output limit.
         {"deflate bomb", BuildZip({PackageEntry("Lumora影视.exe", Sample("signed-right.exe")), bomb}, true)},
     };
@@ -1212,6 +1233,7 @@ TEST_F(Updater, APackageBeyondTheLimitsIsRefusedBeforeAnythingIsWrittenAndTheClo
         EXPECT_FALSE(folder->Exists(L"update\\d"));
         EXPECT_NE(view.ExtractionBar(), -1);
         EXPECT_LT(view.ExtractionBar(), 100);
+        ExpectTheMessage(L"更新包无法解压：它已损坏，或其中的文件路径过深、名称过长，或磁盘空间不足。更新已停止。");
         CloseWhileStuck();  // and its exit code says no handler was still at work
         program.reset();
         DeleteFileW(folder->File(kPackageFile).c_str());
