@@ -207,6 +207,34 @@ TEST_F(ZipTest, UnusualButHarmlessNamesExtract) {
     for (const Case& c : cases) EXPECT_EQ(Extracted(c.path), c.name);
 }
 
+// Where the volume makes short names, "UPDATE~1.BAC" may name "update.backup" and "LUMORA~1.EXE"
+// the package: a component of that shape is refused as a hostile name is. Names that only look
+// alike go through.
+TEST_F(ZipTest, ComponentsShapedLikeShortNamesAreRefusedAndLookalikesExtract) {
+    struct Case { const char* name; bool refused; } cases[] = {
+        {"UPDATE~1.BAC/x.txt", true}, {"update~1.bac", true}, {"UPDATE~1.JOU", true}, {"LUMORA~1.EXE", true},
+        {"update~12", true},          {"a~1", true},          {"PROGRA~1/x", true},   {"skin/SKINFI~3.IN/x", true},
+        {"ab~cd~9", true},            {"a~1.", true},         {"a~1.b.c", true},
+        // Not of the shape: nothing before "~", no digits after it, or something else after them;
+        // 7 characters before "~"; 4 after the dot.
+        {"~1", false},          {"x~", false},            {"my~file.txt", false}, {"a~1b", false},
+        {"abcdefg~1.txt", false}, {"a~1.html", false},    {"a~.txt", false},      {"a~b~c.txt", false},
+    };
+    int index = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("entry name: ") + c.name);
+        destination_ = root_ + L"\\case" + std::to_wstring(index++);
+        const int result = Extract({Entry("first.txt", "1"), Entry(c.name, c.name), Entry("after.txt", "2")});
+        if (c.refused) {
+            EXPECT_EQ(result, kExtractFailed);
+            EXPECT_EQ(FolderContents(destination_), std::set<std::wstring>{L"first.txt"});
+        } else {
+            ASSERT_EQ(result, kExtractSucceeded);
+            EXPECT_EQ(Extracted(platform::WideFromAnsi(c.name)), c.name);
+        }
+    }
+}
+
 TEST_F(ZipTest, GbkAndUtf8NamesBecomeTheSameCharacters) {
     // "中文\乗.txt" in code page 936 (乗's trail byte is '\\'), "影视.txt" in UTF-8.
     ZipTestEntry gbk = Entry("\xd6\xd0\xce\xc4/\x81\x5c.txt", "gbk");
