@@ -8,12 +8,14 @@ namespace common {
 
 extern const wchar_t kMainProgramFile[];  // "Lumora影视.exe"
 extern const wchar_t kUpdaterFile[];      // "Pirvex.exe"
+extern const wchar_t kPackageFile[];      // "Lumora影视升级程序.exe": the package, as it is downloaded
 
 struct UpdateLayout {
     explicit UpdateLayout(const std::wstring& programFolder);
     std::wstring In(const std::wstring& relative) const { return folder + L"\\" + relative; }
     // A file or folder of the program folder with one of these names would be taken for the
-    // update's own, so no package may bring one.
+    // update's own, so no package may bring one: the folders and journal of the swap, and the
+    // package with its resume record, at any letter case.
     static bool IsReservedName(const std::wstring& name);
 
     std::wstring folder;   // the program folder

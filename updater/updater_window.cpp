@@ -27,7 +27,7 @@ using platform::ControlKind;
 using platform::Label;
 using platform::ProgressBar;
 
-const wchar_t kPackageName[] = L"Lumora影视升级程序.exe";
+const auto& kPackageName = common::kPackageFile;
 constexpr int kDownloadConnections = 5;
 // How long the program's end waits for a handler at work: a stop reaches an extraction within a
 // block and a swap within a file, so only a stuck disk or network keeps one longer.

@@ -798,6 +798,13 @@ TEST_F(Updater, APackageThatIsNotWhatTheManifestSaysIsRefused) {
         // It would be taken for the update's own journal.
         {"a package bringing a journal", "3.20", Package(Sample("signed-right.exe"), {PackageEntry("update.journal", "begin")}),
          L"更新包中的update.journal占用了更新程序自用的名称，更新已停止。"},
+        // Taken for the download's own: the next update would delete them or resume from them.
+        {"a package bringing the package's name", "3.20",
+         Package(Sample("signed-right.exe"), {PackageEntry("lumora影视升级程序.EXE", "not the package")}),
+         L"更新包中的lumora影视升级程序.EXE占用了更新程序自用的名称，更新已停止。"},
+        {"a package bringing its resume record", "3.20",
+         Package(Sample("signed-right.exe"), {PackageEntry("Lumora影视升级程序.exe.resume", "not a record")}),
+         L"更新包中的Lumora影视升级程序.exe.resume占用了更新程序自用的名称，更新已停止。"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
