@@ -760,6 +760,9 @@ TEST_F(Updater, AVersionRecordThatCannotBeWrittenStopsTheUpdateAndIsSaid) {
          L"更新未能完成：无法写入config.ini。已恢复原来的版本。"},
         // Found before anything moves: a folder where the staged record goes.
         {"a folder in the package where config.ini goes", false, {PackageEntry("config.ini/", "")}, kVersionNotRecorded},
+        // Read no further than 64 KiB, whatever it holds.
+        {"a config.ini in the package larger than 64 KiB", false,
+         {PackageEntry("config.ini", "[Lumora影视]\r\n版本号=3.18\r\n" + std::string(64 * 1024, ';'))}, kVersionNotRecorded},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
