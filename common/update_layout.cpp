@@ -23,4 +23,8 @@ bool UpdateLayout::IsReservedName(const std::wstring& name) {
     return false;
 }
 
+// A staged file at "<folder>\update\<relative>" is backed up at "<folder>\update.backup\<relative>"
+// and placed at the shorter "<folder>\<relative>"; the journal's name is fixed.
+size_t UpdateLayout::SwapPathGrowth() const { return backup.size() - staging.size(); }
+
 }  // namespace common

@@ -17,6 +17,10 @@ struct UpdateLayout {
     // update's own, so no package may bring one: the folders and journal of the swap, and the
     // package with its resume record, at any letter case.
     static bool IsReservedName(const std::wstring& name);
+    // How many UTF-16 units longer than its staged path the longest path the swap gives a staged
+    // file or folder is: the one under the backup folder. The extraction holds its paths to the
+    // path limit with this much added, so no path of the swap can be too long.
+    size_t SwapPathGrowth() const;
 
     std::wstring folder;   // the program folder
     std::wstring staging;  // "update"

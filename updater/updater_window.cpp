@@ -140,6 +140,7 @@ void OnDownloadEnded() {
     platform::ExtractLimits limits;
     limits.largestOutput = PIRVEX_MAX_UNPACKED_BYTES;
     limits.keepFree = kFreeSpaceReserve;
+    limits.laterPathGrowth = layout.SwapPathGrowth();
     int result = platform::ExtractArchive(
         State().packagePath, layout.staging,
         [](int percent) { g_gate.Post([percent] { OnExtractProgress(percent); }); }, nullptr,

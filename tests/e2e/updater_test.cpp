@@ -1079,6 +1079,7 @@ std::string DeepName(size_t levels) {
 
 TEST_F(Updater, APackageBeyondTheLimitsIsRefusedBeforeAnythingIsWrittenAndTheClosedUpdaterEnds) {
     ZipTestEntry bomb = ZeroFilledEntry("data/bomb.bin", PIRVEX_MAX_UNPACKED_BYTES + 1);
+    const std::string tooLongForTheBackup(MAX_PATH - folder->File(L"update").size() - 2 - 3, 'n');
     struct Case {
         const char* name;
         std::string package;
@@ -1088,6 +1089,10 @@ TEST_F(Updater, APackageBeyondTheLimitsIsRefusedBeforeAnythingIsWrittenAndTheClo
         {"1,000 levels", Package(Sample("signed-right.exe"), {PackageEntry(DeepName(1000).c_str(), "deep")})},
         // Deflated zeros: a few megabytes of package that unpack past the output limit.
         {"deflate bomb", BuildZip({PackageEntry("Lumora影视.exe", Sample("signed-right.exe")), bomb}, true)},
+        // Its path fits MAX_PATH under "update" but not under "update.backup", where the swap
+        // would copy the file it replaces; a few units of room keep it clear of either limit.
+        {"a name too long for the backup folder",
+         Package(Sample("signed-right.exe"), {PackageEntry(tooLongForTheBackup.c_str(), "long")})},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

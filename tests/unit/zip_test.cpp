@@ -471,6 +471,45 @@ TEST_F(ZipTest, EntryPathsAreHeldToTheLengthAndDepthLimitsBeforeAnythingIsWritte
     }
 }
 
+// The updater's swap copies a staged file into "update.backup", seven units longer than "update",
+// and every file is first written under a temporary name in its folder: the limit holds for
+// those paths too, so what extracts can be swapped in.
+TEST_F(ZipTest, PathsAreHeldToTheLimitUnderALongerLaterFolderAndForTheTemporaryFile) {
+    const size_t fitting = platform::zip::kLongestPath - destination_.size() - 2;
+    const size_t backupGrowth = std::wstring(L".backup").size();
+    const size_t longestTemporaryName = std::wstring(L"~lumora-4294967295-4294967295.tmp").size();
+    // The longest folder that leaves room for its temporary file: "<folder>\\<temporary name>" as
+    // long as a path of `fitting` units.
+    const size_t roomyFolder = fitting - 1 - longestTemporaryName;
+    ASSERT_GT(roomyFolder, 0u);
+    struct Case { const char* what; std::string name; size_t growth; bool fits; } cases[] = {
+        {"as long as the destination allows", std::string(fitting, 'x'), 0, true},
+        {"as long, moved later into a longer folder", std::string(fitting, 'x'), backupGrowth, false},
+        {"shorter by the longer folder's units", std::string(fitting - backupGrowth, 'x'), backupGrowth, true},
+        {"a folder as long, moved later", std::string(fitting, 'x') + "/", backupGrowth, false},
+        {"a folder shorter by those units", std::string(fitting - backupGrowth, 'x') + "/", backupGrowth, true},
+        {"a folder as long: no temporary file", std::string(fitting, 'x') + "/", 0, true},
+        {"a short file whose temporary one does not fit", std::string(fitting - 2, 'x') + "/f", 0, false},
+        {"in a folder that leaves room for it", std::string(roomyFolder, 'x') + "/f", 0, true},
+        {"a unit less room", std::string(roomyFolder + 1, 'x') + "/f", 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RemoveTree(destination_);
+        WriteBytes(archive_, BuildZip({Entry("first.txt", "1"), Entry(c.name, c.what)}));
+        ExtractLimits limits;
+        limits.laterPathGrowth = c.growth;
+        const int result = ExtractArchive(archive_, destination_, nullptr, nullptr, nullptr, limits);
+        if (c.fits) {
+            ASSERT_EQ(result, kExtractSucceeded);
+            EXPECT_TRUE(PathExists(destination_ + L"\\" + platform::WideFromAnsi(c.name.substr(0, c.name.find('/')))));
+        } else {
+            EXPECT_EQ(result, kExtractFailed);
+            EXPECT_FALSE(PathExists(destination_)) << "not even the entry before it";
+        }
+    }
+}
+
 TEST_F(ZipTest, AnOutputCeilingRefusesWhatWouldUnpackToMoreBeforeAnythingIsWritten) {
     const std::vector<ZipTestEntry> small = {Entry("first.txt", "1"), Entry("data.bin", PatternBytes(5000))};
     const uint64_t smallTotal = 5001;
@@ -551,7 +590,7 @@ TEST(ExtractionPlan, EndsWithNoPathAtTheFirstStopItIsAsked) {
     for (const Case& c : cases) {
         size_t questions = 0;
         platform::zip::ExtractionPlan plan =
-            platform::zip::PlanExtraction(directory, L"C:\\update", [&] { return ++questions >= c.stopAtQuestion; });
+            platform::zip::PlanExtraction(directory, L"C:\\update", 0, [&] { return ++questions >= c.stopAtQuestion; });
         EXPECT_EQ(plan.end, c.end) << c.stopAtQuestion;
         EXPECT_EQ(questions, c.questions) << c.stopAtQuestion;
         EXPECT_EQ(plan.paths.size(), c.paths) << c.stopAtQuestion;
