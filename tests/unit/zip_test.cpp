@@ -15,7 +15,10 @@
 #include "lumora_test_settings.h"
 #include "platform/files.h"
 #include "platform/handles.h"
+#include "platform/memory_source.h"
 #include "platform/zip/central_directory.h"
+#include "platform/zip/entry_data.h"
+#include "platform/zip/entry_layout.h"
 #include "platform/zip/extraction_plan.h"
 #include "platform/text.h"
 #include "tests/support/one_processor.h"
@@ -639,6 +642,86 @@ TEST_F(ZipTest, AStopRemovesTheEntryUnderWayKeepsTheFinishedOnesAndSaysStopped) 
         EXPECT_EQ(written.size(), c.left.size());
         EXPECT_LT(lastPercent, 50) << "went on long after the stop";
     }
+}
+
+// A stream of empty blocks inflates for long without output. The stop comes from the report of
+// the entry's first byte, after which the stream gives nothing until its last block: were the
+// stop looked at only when there is output, the entry would run to its end and go in place.
+TEST_F(ZipTest, AStopIsSeenWhileAnEntryInflatesWithoutOutput) {
+    WriteBytes(archive_, BuildZip({testsupport::QuietEntry("quiet.bin", "x", 4u << 20, "")}));
+    for (bool oneProcessor : {false, true}) {
+        SCOPED_TRACE(oneProcessor ? "on one processor" : "with workers");
+        std::optional<testsupport::OneProcessor> held;
+        if (oneProcessor) ASSERT_TRUE(held.emplace().Held());
+        RemoveTree(destination_);
+        std::atomic<bool> stop{false};
+        std::vector<std::wstring> written;
+        auto progress = [&](int percent) {
+            if (percent > 0) stop = true;
+        };
+        EXPECT_EQ(ExtractArchive(archive_, destination_, progress, &written, &stop), kExtractStopped);
+        EXPECT_TRUE(stop);
+        EXPECT_TRUE(written.empty());
+        EXPECT_TRUE(FolderContents(destination_).empty()) << "no staged or partial file stays";
+    }
+}
+
+// The archive's bytes in memory; the stop turns true as read `stopAtRead` is made (1 for the first).
+class CountedReads : public platform::ByteSource {
+public:
+    CountedReads(const std::string& bytes, size_t stopAtRead, std::atomic<bool>& stop)
+        : bytes_(bytes.data(), bytes.size()), stopAtRead_(stopAtRead), stop_(stop) {}
+    uint64_t Size() const override { return bytes_.Size(); }
+    bool ReadAt(uint64_t offset, void* buffer, size_t count) const override {
+        if (++reads_ == stopAtRead_) stop_ = true;
+        return bytes_.ReadAt(offset, buffer, count);
+    }
+    size_t reads() const { return reads_; }
+
+private:
+    platform::MemorySource bytes_;
+    size_t stopAtRead_;
+    std::atomic<bool>& stop_;
+    mutable size_t reads_ = 0;
+};
+
+// Its content in the last block only: every inflate step before gives nothing, and the stop,
+// which the sink answers, ends the entry at the step it comes before.
+TEST(EntryStreamer, AStopEndsAnEntryAtTheNextInflateStepAlsoWithoutOutput) {
+    const std::string archive = BuildZip({testsupport::QuietEntry("quiet.bin", "", 8u << 20, "last")});
+    const platform::MemorySource memory(archive.data(), archive.size());
+    platform::zip::CentralDirectory directory;
+    std::vector<uint64_t> dataOffsets;
+    ASSERT_TRUE(platform::zip::ReadCentralDirectory(memory, directory));
+    ASSERT_TRUE(platform::zip::LayOutEntries(memory, directory, dataOffsets));
+    platform::zip::EntryStreamer streamer;
+    struct Case { size_t stopAtRead; size_t reads; } cases[] = {
+        {0, 1},  // stopped before the entry starts: its first step is its last
+        {1, 1},
+        {3, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stopAtRead);
+        std::atomic<bool> stop{c.stopAtRead == 0};
+        CountedReads source(archive, c.stopAtRead, stop);
+        size_t handedOn = 0;
+        EXPECT_FALSE(streamer.Stream(source, dataOffsets[0], directory.entries[0], [&](const unsigned char*, size_t size) {
+            handedOn += size;
+            return !stop;
+        }));
+        EXPECT_EQ(source.reads(), c.reads);
+        EXPECT_EQ(handedOn, 0u);
+    }
+    // Not stopped, the same streamer reads the stream through, many more steps, to its content.
+    std::atomic<bool> never{false};
+    CountedReads source(archive, 0, never);
+    std::string content;
+    EXPECT_TRUE(streamer.Stream(source, dataOffsets[0], directory.entries[0], [&](const unsigned char* data, size_t size) {
+        content.append(reinterpret_cast<const char*>(data), size);
+        return true;
+    }));
+    EXPECT_EQ(content, "last");
+    EXPECT_GT(source.reads(), 3u);
 }
 
 TEST_F(ZipTest, StreamsALargeEntryWithoutHoldingItInMemory) {
