@@ -74,6 +74,10 @@ TEST(SetIniValue, ChangesOnlyTheValuesLine) {
          "[Lumora影视]\r\nother=2\r\n版本号=3.25\r\n\r\n[b]\r\n"},
         {"a missing key in a section without entries", "[Lumora影视]", "[Lumora影视]\r\n版本号=3.25\r\n"},
         {"a missing section after a last line without end", "[a]\r\nx=1", "[a]\r\nx=1\r\n[Lumora影视]\r\n版本号=3.25\r\n"},
+        // A CR alone ends the last line as read; the LF completes it (found by ini_text_fuzz).
+        {"a missing key after a section line ending in a lone CR", "[a]\r\n[Lumora影视]\r",
+         "[a]\r\n[Lumora影视]\r\n版本号=3.25\r\n"},
+        {"a missing section after a lone CR", "[a]\r\nx=1\r", "[a]\r\nx=1\r\n[Lumora影视]\r\n版本号=3.25\r\n"},
     };
     for (const SetCase& c : cases) {
         SCOPED_TRACE(c.what);
