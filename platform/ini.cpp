@@ -2,9 +2,9 @@
 
 #include <windows.h>
 
+#include <utility>
+
 #include "platform/file_moves.h"
-#include "platform/files.h"
-#include "platform/folder_tree.h"
 #include "platform/handles.h"
 #include "platform/ini_text.h"
 
@@ -26,10 +26,35 @@ bool WriteWholeFile(const std::wstring& path, const std::string& bytes) {
 
 }  // namespace
 
+IniFileRead ReadIniFile(const std::wstring& file, std::string& text) {
+    text.clear();
+    UniqueHandle handle(CreateFileW(file.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                    OPEN_EXISTING, 0, nullptr));
+    if (!handle) {
+        const DWORD error = GetLastError();
+        return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? IniFileRead::Missing
+                                                                              : IniFileRead::Unreadable;
+    }
+    // Room for one byte beyond the cap: reading it tells a file too large, whatever size it states.
+    std::string bytes(kLargestIniFile + 1, '\0');
+    size_t have = 0;
+    for (;;) {
+        DWORD got = 0;
+        if (!ReadFile(handle.get(), &bytes[have], static_cast<DWORD>(bytes.size() - have), &got, nullptr))
+            return IniFileRead::Unreadable;
+        if (got == 0) break;
+        have += got;
+        if (have > kLargestIniFile) return IniFileRead::TooLarge;
+    }
+    bytes.resize(have);
+    text = std::move(bytes);
+    return IniFileRead::Read;
+}
+
 std::string IniRead(const std::wstring& file, const std::string& section, const std::string& key,
                     const std::string& defaultValue) {
     std::string text, value;
-    if (!ReadWholeFile(file, text) || !FindIniValue(text, section, key, value)) return defaultValue;
+    if (ReadIniFile(file, text) != IniFileRead::Read || !FindIniValue(text, section, key, value)) return defaultValue;
     return value;
 }
 
@@ -37,7 +62,8 @@ bool IniWrite(const std::wstring& file, const std::string& section, const std::s
               const std::string& value) {
     if (HoldsLineEnd(section) || HoldsLineEnd(key) || HoldsLineEnd(value)) return false;
     std::string text;
-    if (!ReadWholeFile(file, text) && IsFile(file)) return false;  // there, but not readable
+    const IniFileRead read = ReadIniFile(file, text);
+    if (read != IniFileRead::Read && read != IniFileRead::Missing) return false;
     const std::wstring fresh = file + L".new";
     if (!WriteWholeFile(fresh, SetIniValue(text, section, key, value))) return false;
     if (MoveReplacing(fresh, file)) return true;

@@ -97,6 +97,13 @@ Place Locate(const std::string& text, std::string_view section, std::string_view
     return place;
 }
 
+// Ends the last line of `text` when it has no line end. A CR it ends in already reads as one (see
+// LineAt), so that gets its LF: another CR would become part of the line's text.
+void EndLastLine(std::string& text) {
+    if (text.empty() || text.back() == '\n') return;
+    text += text.back() == '\r' ? "\n" : "\r\n";
+}
+
 }  // namespace
 
 bool FindIniValue(const std::string& text, const std::string& section, const std::string& key, std::string& value) {
@@ -119,11 +126,11 @@ std::string SetIniValue(const std::string& text, const std::string& section, con
     }
     if (place.sectionFound) {
         std::string before = text.substr(0, place.afterLastEntry);
-        if (!before.empty() && before.back() != '\n') before += "\r\n";
+        EndLastLine(before);
         return before + entry + "\r\n" + text.substr(place.afterLastEntry);
     }
     std::string whole = text;
-    if (!whole.empty() && whole.back() != '\n') whole += "\r\n";
+    EndLastLine(whole);
     return whole + "[" + section + "]\r\n" + entry + "\r\n";
 }
 

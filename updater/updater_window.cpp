@@ -29,7 +29,7 @@ using platform::ControlKind;
 using platform::Label;
 using platform::ProgressBar;
 
-const wchar_t kPackageName[] = L"Lumora影视升级程序.exe";
+const auto& kPackageName = common::kPackageFile;
 constexpr int kDownloadConnections = 5;
 // How long the program's end waits for a handler at work: a stop reaches an extraction within a
 // block and a swap within a file, so only a stuck disk or network keeps one longer.
@@ -158,6 +158,7 @@ void OnDownloadEnded() {
     platform::ExtractLimits limits;
     limits.largestOutput = PIRVEX_MAX_UNPACKED_BYTES;
     limits.keepFree = kFreeSpaceReserve;
+    limits.laterPathGrowth = layout.SwapPathGrowth();
     int result = platform::ExtractArchive(
         State().packagePath, layout.staging,
         [](int percent) { g_gate.Post([percent] { OnExtractProgress(percent); }); }, nullptr,

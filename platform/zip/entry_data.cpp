@@ -82,7 +82,9 @@ bool EntryStreamer::Inflate(const ByteSource& archive, uint64_t dataOffset, cons
         if (got > entry.size - produced) return false;
         produced += got;
         crc = crc32(crc, output_.data(), static_cast<uInt>(got));
-        if (got > 0 && !sink(output_.data(), got)) return false;
+        // Also with nothing: a stream of empty blocks may run long without output, and the sink
+        // is where a stop ends the entry.
+        if (!sink(output_.data(), got)) return false;
         if (status == Z_STREAM_END) return produced == entry.size;
     }
 }

@@ -10,7 +10,8 @@
 
 namespace platform::zip {
 
-// Takes the next piece of an entry's content; false stops the entry.
+// Takes the next piece of an entry's content; false stops the entry. Called after every read or
+// inflate step, with no bytes when an inflate step produced none.
 using ChunkSink = std::function<bool(const unsigned char* data, size_t size)>;
 
 // Reused from entry to entry so that many small entries cost no allocations.

@@ -38,6 +38,22 @@ bool IsReservedDeviceName(const std::wstring& component) {
     return (n >= L'0' && n <= L'9') || n == L'\u00B9' || n == L'\u00B2' || n == L'\u00B3';
 }
 
+// The shape of a short (8.3) name the volume may make for a longer one, "UPDATE~1.BAC" for
+// "update.backup": 1 to 6 characters, "~" and digits before the first dot, at most 3 after it.
+// Such a component could open one of the program folder's own files or folders, whatever its
+// long name. The rule is wider than the names Windows makes ("update~12" has 9 characters before
+// the dot) and that costs nothing; it does not reach "~1" (a made short name always keeps at
+// least one character of the long name before the "~") nor "abcdefg~1.txt" (no short name has
+// 7 characters before "~N", as the part before the dot holds 8 at most).
+bool IsShortNameAlias(const std::wstring& component) {
+    const size_t dot = component.find(L'.');
+    const std::wstring_view base = std::wstring_view(component).substr(0, dot);
+    if (dot != std::wstring::npos && component.size() - dot - 1 > 3) return false;
+    const size_t tilde = base.rfind(L'~');
+    if (tilde == std::wstring_view::npos || tilde < 1 || tilde > 6 || tilde + 1 == base.size()) return false;
+    return std::all_of(base.begin() + tilde + 1, base.end(), [](wchar_t c) { return c >= L'0' && c <= L'9'; });
+}
+
 bool IsForbiddenCharacter(wchar_t c) {
     return c < 0x20 || std::wstring_view(L"<>\"|?*:").find(c) != std::wstring_view::npos;
 }
@@ -46,7 +62,7 @@ bool IsSafeComponent(const std::wstring& component) {
     if (component == L"..") return false;
     if (component.back() == L'.' || component.back() == L' ') return false;
     if (std::any_of(component.begin(), component.end(), IsForbiddenCharacter)) return false;
-    return !IsReservedDeviceName(component);
+    return !IsReservedDeviceName(component) && !IsShortNameAlias(component);
 }
 
 }  // namespace

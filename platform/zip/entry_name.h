@@ -22,6 +22,7 @@ bool DecodeUtf8Name(const std::string& raw, std::wstring& name);
 
 // The path below the destination that a decoded name stands for. False for a name that is
 // absolute or has a drive letter, climbs with "..", names an alternate data stream or a device,
+// has a component shaped like a short (8.3) name, which may stand for another file's long name,
 // or that Windows would silently change (trailing dots or spaces, characters it forbids).
 bool SafeRelativePath(const std::wstring& name, EntryPath& path);
 

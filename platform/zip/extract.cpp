@@ -216,7 +216,8 @@ int Extract(const std::wstring& archiveName, const std::wstring& folder, const E
     std::wstring destination = WithoutTrailingSeparators(AbsolutePath(folder));
     uint64_t total = TotalSize(directory);
     if (!Fits(total, limits, destination)) return kExtractFailed;
-    ExtractionPlan plan = PlanExtraction(directory, destination, [stop] { return stop && stop->load(); });
+    ExtractionPlan plan =
+        PlanExtraction(directory, destination, limits.laterPathGrowth, [stop] { return stop && stop->load(); });
     if (plan.end == PlanEnd::Stopped) return kExtractStopped;
     if (plan.end == PlanEnd::OverLimit || !CreateFolderTree(destination)) return kExtractFailed;
     ProgressMeter meter(total, progress);

@@ -9,9 +9,17 @@
 #include <utility>
 
 #include "entry_data.h"
+#include "staged_name.h"
 
 namespace platform::zip {
 namespace {
+
+// What an entry's paths are measured from: the destination, and how much longer than it the
+// folder is where the caller later moves or copies what is unpacked.
+struct PathRoom {
+    size_t destinationLength;
+    size_t growth;
+};
 
 // Names differ for Windows only when they differ in more than case.
 std::wstring FoldedCase(std::wstring name) {
@@ -19,11 +27,21 @@ std::wstring FoldedCase(std::wstring name) {
     return name;
 }
 
-bool WithinLimits(const EntryPath& path, size_t destinationLength) {
+// The longest of an entry's paths, with the terminating zero: its own under the longer folder
+// and, for a file, the temporary file it is written to first under the destination.
+size_t LongestPathOf(const EntryPath& path, const PathRoom& room) {
     const std::wstring& relative = path.relative;
-    size_t length = destinationLength + (relative.empty() ? 0 : 1 + relative.size()) + 1;  // and the zero
+    const size_t longest = room.destinationLength + room.growth + (relative.empty() ? 0 : 1 + relative.size()) + 1;
+    if (path.isFolder) return longest;
+    const size_t slash = relative.rfind(L'\\');
+    const size_t folders = slash == std::wstring::npos ? 0 : 1 + slash;  // a separator and the folders above it
+    return std::max(longest, room.destinationLength + folders + 1 + kLongestStagedName + 1);
+}
+
+bool WithinLimits(const EntryPath& path, const PathRoom& room) {
+    const std::wstring& relative = path.relative;
     size_t depth = relative.empty() ? 0 : 1 + std::count(relative.begin(), relative.end(), L'\\');
-    return length <= kLongestPath && depth <= kDeepestPath;
+    return LongestPathOf(path, room) <= kLongestPath && depth <= kDeepestPath;
 }
 
 // The files planned so far, in case-folded form. The folders above a path are looked up as views
@@ -44,7 +62,7 @@ private:
 };
 
 // Why the plan ends at `entry`; nothing when the entry goes to `path`.
-std::optional<PlanEnd> RefusalOf(const ZipEntry& entry, size_t destinationLength, const PlannedFiles& files,
+std::optional<PlanEnd> RefusalOf(const ZipEntry& entry, const PathRoom& room, const PlannedFiles& files,
                                  EntryPath& path) {
     // A name shrinks only by its "." and empty components: one longer than any path is refused
     // before they are looked at, and one of more bytes than such a name has (three a unit at
@@ -54,7 +72,7 @@ std::optional<PlanEnd> RefusalOf(const ZipEntry& entry, size_t destinationLength
     if (!DecodeEntryName(entry, name)) return PlanEnd::BadEntry;
     if (name.size() >= kLongestPath) return PlanEnd::OverLimit;
     if (!SafeRelativePath(name, path)) return PlanEnd::BadEntry;
-    if (!WithinLimits(path, destinationLength)) return PlanEnd::OverLimit;
+    if (!WithinLimits(path, room)) return PlanEnd::OverLimit;
     if (!path.isFolder && !EntryStreamer::IsSupported(entry)) return PlanEnd::BadEntry;
     if (files.AnyAbove(path.relative)) return PlanEnd::BadEntry;
     return std::nullopt;
@@ -69,14 +87,15 @@ ExtractionPlan Ended(ExtractionPlan plan, PlanEnd end) {
 }  // namespace
 
 ExtractionPlan PlanExtraction(const CentralDirectory& directory, const std::wstring& destination,
-                              const PlanStop& stopped) {
+                              size_t pathGrowth, const PlanStop& stopped) {
+    const PathRoom room{destination.size(), pathGrowth};
     ExtractionPlan plan;
     plan.paths.reserve(directory.entries.size());
     PlannedFiles files;
     for (const ZipEntry& entry : directory.entries) {
         if (stopped && stopped()) return Ended(std::move(plan), PlanEnd::Stopped);
         EntryPath path;
-        if (std::optional<PlanEnd> refusal = RefusalOf(entry, destination.size(), files, path))
+        if (std::optional<PlanEnd> refusal = RefusalOf(entry, room, files, path))
             return Ended(std::move(plan), *refusal);
         if (!path.isFolder) files.Add(path.relative);
         plan.paths.push_back(std::move(path));

@@ -41,10 +41,13 @@ using PlanStop = std::function<bool()>;
 // An entry whose name or full path (`destination`, a separator and its path), with a terminating
 // zero, needs more than kLongestPath units, or that lies more than kDeepestPath levels below
 // `destination`, ends the plan with no path at all: a name like that is no package of ours, so
-// nothing of it is unpacked. A name is decoded only when it has fewer bytes than three times
-// kLongestPath and taken apart only when it is shorter than kLongestPath: the work grows with
-// the number of names, not with their length.
+// nothing of it is unpacked. So does one whose full path with `pathGrowth` units added (where the
+// caller later moves or copies what is unpacked: a folder of a longer name), or, for a file, the
+// full path of the temporary file it is written to first (in its folder, kLongestStagedName
+// units at most), would need more. A name is decoded only when it has fewer bytes than three
+// times kLongestPath and taken apart only when it is shorter than kLongestPath: the work grows
+// with the number of names, not with their length.
 ExtractionPlan PlanExtraction(const CentralDirectory& directory, const std::wstring& destination,
-                              const PlanStop& stopped = nullptr);
+                              size_t pathGrowth, const PlanStop& stopped = nullptr);
 
 }  // namespace platform::zip

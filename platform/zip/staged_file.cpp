@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include "staged_name.h"
+
 namespace platform::zip {
 namespace {
 
@@ -58,11 +60,12 @@ void StagedFile::Discard() {
 
 bool StagedFile::Create(const std::wstring& folder) {
     Discard();
-    static std::atomic<unsigned> counter{0};
-    std::wstring prefix = folder + L"\\~lumora-" + std::to_wstring(GetCurrentProcessId()) + L"-";
+    static std::atomic<uint32_t> counter{0};
+    static_assert(sizeof(DWORD) == sizeof(uint32_t), "kLongestStagedName counts ten digits for the process id");
+    std::wstring prefix = folder + L"\\" + kStagedNamePrefix + std::to_wstring(GetCurrentProcessId()) + L"-";
     // CREATE_NEW never takes over a file that is already there, whoever made it.
     for (int attempt = 0; attempt < 100; ++attempt) {
-        std::wstring path = prefix + std::to_wstring(++counter) + L".tmp";
+        std::wstring path = prefix + std::to_wstring(++counter) + kStagedNameSuffix;
         file_.reset(CreateFileW(path.c_str(), GENERIC_WRITE | DELETE, 0, nullptr, CREATE_NEW,
                                 FILE_ATTRIBUTE_NORMAL, nullptr));
         if (file_) {

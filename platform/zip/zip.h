@@ -1,6 +1,7 @@
 // The ZIP component: extracts an archive into a folder, entry by entry, reporting progress.
 #pragma once
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -23,6 +24,9 @@ using ExtractProgress = std::function<void(int percent)>;
 struct ExtractLimits {
     uint64_t largestOutput = UINT64_MAX;  // for the entries' stated sizes added up
     uint64_t keepFree = 0;                // bytes of the volume that must stay free after them
+    // UTF-16 units that the caller's later use adds to every extracted path (a move or copy into
+    // a folder of a longer name): the path limit holds for the longer paths too.
+    size_t laterPathGrowth = 0;
 };
 
 // Extracts every entry of `archivePath` under `folder`, creating folders as
@@ -33,9 +37,11 @@ struct ExtractLimits {
 // stated sizes add up to more than `limits.largestOutput`, or to more than the volume has free
 // once `limits.keepFree` is set aside; and one with an entry whose name or full path (`folder`
 // made absolute, '\', the entry's path) needs more than MAX_PATH UTF-16 units with its
-// terminating zero, or whose path lies more than 32 levels below `folder`. Those limits hold for
-// every entry up to the first whose name or format is refused for another reason (a name that
-// would leave `folder`, say); that one still ends the run as a damaged entry does.
+// terminating zero, or would with `limits.laterPathGrowth` units added, or whose temporary file
+// (in the entry's folder, a name of up to 33 units) would, or whose path lies more than 32 levels
+// below `folder`. Those limits hold for every entry up to the first whose name or format is
+// refused for another reason (a name that would leave `folder`, say); that one still ends the run
+// as a damaged entry does.
 // Returns kExtractSucceeded, kExtractPathMissing when a path is empty or the archive does not
 // exist, or kExtractFailed. `written`, when given, receives the full path of each file put in
 // place, in order (also those written before a failure).

@@ -784,6 +784,9 @@ TEST_F(Updater, AVersionRecordThatCannotBeWrittenStopsTheUpdateAndIsSaid) {
          L"更新未能完成：无法写入config.ini。已恢复原来的版本。"},
         // Found before anything moves: a folder where the staged record goes.
         {"a folder in the package where config.ini goes", false, {PackageEntry("config.ini/", "")}, kVersionNotRecorded},
+        // Read no further than 64 KiB, whatever it holds.
+        {"a config.ini in the package larger than 64 KiB", false,
+         {PackageEntry("config.ini", "[Lumora影视]\r\n版本号=3.18\r\n" + std::string(64 * 1024, ';'))}, kVersionNotRecorded},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -822,6 +825,13 @@ TEST_F(Updater, APackageThatIsNotWhatTheManifestSaysIsRefused) {
         // It would be taken for the update's own journal.
         {"a package bringing a journal", "3.20", Package(Sample("signed-right.exe"), {PackageEntry("update.journal", "begin")}),
          L"更新包中的update.journal占用了更新程序自用的名称，更新已停止。"},
+        // Taken for the download's own: the next update would delete them or resume from them.
+        {"a package bringing the package's name", "3.20",
+         Package(Sample("signed-right.exe"), {PackageEntry("lumora影视升级程序.EXE", "not the package")}),
+         L"更新包中的lumora影视升级程序.EXE占用了更新程序自用的名称，更新已停止。"},
+        {"a package bringing its resume record", "3.20",
+         Package(Sample("signed-right.exe"), {PackageEntry("Lumora影视升级程序.exe.resume", "not a record")}),
+         L"更新包中的Lumora影视升级程序.exe.resume占用了更新程序自用的名称，更新已停止。"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -1208,6 +1218,7 @@ std::string DeepName(size_t levels) {
 
 TEST_F(Updater, APackageBeyondTheLimitsIsRefusedBeforeAnythingIsWrittenAndTheClosedUpdaterEnds) {
     ZipTestEntry bomb = ZeroFilledEntry("data/bomb.bin", PIRVEX_MAX_UNPACKED_BYTES + 1);
+    const std::string tooLongForTheBackup(MAX_PATH - folder->File(L"update").size() - 2 - 3, 'n');
     struct Case {
         const char* name;
         std::string package;
@@ -1218,6 +1229,10 @@ TEST_F(Updater, APackageBeyondTheLimitsIsRefusedBeforeAnythingIsWrittenAndTheClo
         {"40 levels", Package(Sample("signed-right.exe"), {PackageEntry(DeepName(40).c_str(), "deep")})},
         // Deflated zeros: a few megabytes of package that unpack past the output limit.
         {"deflate bomb", BuildZip({PackageEntry("Lumora影视.exe", Sample("signed-right.exe")), bomb}, true)},
+        // Its path fits MAX_PATH under "update" but not under "update.backup", where the swap
+        // would copy the file it replaces; a few units of room keep it clear of either limit.
+        {"a name too long for the backup folder",
+         Package(Sample("signed-right.exe"), {PackageEntry(tooLongForTheBackup.c_str(), "long")})},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -81,7 +81,7 @@ void CheckEntry(EntryStreamer& streamer, const ByteSource& archive, uint64_t dat
     const EntryBytes own(archive, dataOffset, entry.compressedSize);
     Bytes produced;
     bool streamed = streamer.Stream(own, dataOffset, entry, [&](const unsigned char* data, size_t size) {
-        FUZZ_CHECK(size > 0 && size <= entry.size - produced.size());
+        FUZZ_CHECK(size <= entry.size - produced.size());  // none at an inflate step without output
         produced.insert(produced.end(), data, data + size);
         return true;
     });

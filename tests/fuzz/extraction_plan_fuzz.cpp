@@ -23,15 +23,26 @@ using namespace platform::zip;
 namespace {
 
 const std::wstring kDestination = L"C:\\Program Files (x86)\\Lumora\\update";
+// Where the paths go afterwards, as the updater's backup folder is longer than its staging one.
+const std::wstring kLaterFolder = L"C:\\Program Files (x86)\\Lumora\\update.backup";
 
-bool WithinLimits(const std::wstring& relative) {
-    size_t depth = 0, length = kDestination.size() + 1;  // and the terminating zero
-    if (!relative.empty()) {
-        length += 1 + relative.size();
-        depth = 1;
-        for (wchar_t c : relative) depth += c == L'\\';
+const size_t kGrowth = kLaterFolder.size() - kDestination.size();
+
+// Every path an entry is known by, each with its terminating zero, is within the limit: under
+// the destination, under the later folder, and a file's longest temporary one.
+bool WithinLimits(const EntryPath& path) {
+    const std::wstring& relative = path.relative;
+    const std::wstring below = relative.empty() ? L"" : L"\\" + relative;
+    std::vector<std::wstring> paths = {kDestination + below, kLaterFolder + below};
+    if (!path.isFolder) {
+        const std::wstring folder = kDestination + below.substr(0, below.rfind(L'\\'));
+        paths.push_back(folder + L"\\~lumora-4294967295-4294967295.tmp");
     }
-    return length <= kLongestPath && depth <= kDeepestPath;
+    size_t depth = 0;
+    for (wchar_t c : below) depth += c == L'\\';
+    for (const std::wstring& full : paths)
+        if (full.size() + 1 > kLongestPath) return false;
+    return depth <= kDeepestPath;
 }
 
 std::wstring Folded(std::wstring path) {
@@ -52,7 +63,7 @@ std::optional<PlanEnd> Refusal(const ZipEntry& entry, const std::vector<std::wst
     if (!DecodeEntryName(entry, name)) return PlanEnd::BadEntry;
     if (name.size() >= kLongestPath) return PlanEnd::OverLimit;
     if (!SafeRelativePath(name, path)) return PlanEnd::BadEntry;
-    if (!WithinLimits(path.relative)) return PlanEnd::OverLimit;
+    if (!WithinLimits(path)) return PlanEnd::OverLimit;
     if (!path.isFolder && !EntryStreamer::IsSupported(entry)) return PlanEnd::BadEntry;
     const std::wstring folded = Folded(path.relative);
     for (const std::wstring& file : files)
@@ -78,7 +89,7 @@ void CheckPlan(const ExtractionPlan& plan, PlanEnd end, const std::vector<EntryP
     FUZZ_CHECK(plan.paths.size() == (end == PlanEnd::OverLimit ? 0 : planned.size()));
     for (size_t i = 0; i < plan.paths.size(); ++i) {
         CheckRelativePath(plan.paths[i]);
-        FUZZ_CHECK(WithinLimits(plan.paths[i].relative));
+        FUZZ_CHECK(WithinLimits(plan.paths[i]));
         FUZZ_CHECK(plan.paths[i].relative == planned[i].relative);
         FUZZ_CHECK(plan.paths[i].isFolder == planned[i].isFolder);
     }
@@ -88,7 +99,7 @@ void CheckPlan(const ExtractionPlan& plan, PlanEnd end, const std::vector<EntryP
 // entries, with no path; any other plan is the one without a stop.
 void CheckStop(const CentralDirectory& directory, const ExtractionPlan& unstopped, size_t examined, size_t stopAt) {
     size_t asked = 0;
-    const ExtractionPlan plan = PlanExtraction(directory, kDestination, [&] { return ++asked == stopAt; });
+    const ExtractionPlan plan = PlanExtraction(directory, kDestination, kGrowth, [&] { return ++asked == stopAt; });
     if (stopAt <= examined) {
         FUZZ_CHECK(plan.end == PlanEnd::Stopped && plan.paths.empty());
         FUZZ_CHECK(asked == stopAt);
@@ -104,7 +115,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const platform::MemorySource archive(data, size);
     CentralDirectory directory;
     if (!ReadCentralDirectory(archive, directory)) return 0;
-    const ExtractionPlan plan = PlanExtraction(directory, kDestination);
+    const ExtractionPlan plan = PlanExtraction(directory, kDestination, kGrowth);
     FUZZ_CHECK(plan.paths.size() <= directory.entries.size());
     std::vector<EntryPath> planned;
     const PlanEnd end = PlainEnd(directory, planned);

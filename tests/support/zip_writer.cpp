@@ -3,6 +3,7 @@
 #include <zlib.h>
 
 #include <stdexcept>
+#include <utility>
 
 namespace testsupport {
 namespace {
@@ -105,7 +106,34 @@ uLong Crc32(const std::string& bytes) {
     return crc32(0, reinterpret_cast<const Bytef*>(bytes.data()), static_cast<uInt>(bytes.size()));
 }
 
+// A stored deflate block holding `content` (65535 bytes at most); the stream's last when `last`.
+std::string StoredBlock(const std::string& content, bool last) {
+    std::string block(1, last ? '\x01' : '\x00');  // the block's three header bits, then the byte's padding
+    const uint32_t length = static_cast<uint32_t>(content.size());
+    Put16(block, length);
+    Put16(block, ~length & 0xFFFF);
+    return block + content;
+}
+
 }  // namespace
+
+ZipTestEntry QuietEntry(const std::string& name, const std::string& first, uint64_t quietBytes,
+                        const std::string& last) {
+    const std::string empty = StoredBlock("", false);
+    std::string quietMebibyte;
+    while (quietMebibyte.size() + empty.size() <= (1u << 20)) quietMebibyte += empty;
+    std::string data = StoredBlock(first, false);
+    data.reserve(quietBytes + 2 * empty.size() + first.size() + last.size());
+    for (uint64_t quiet = 0; quiet + quietMebibyte.size() <= quietBytes; quiet += quietMebibyte.size())
+        data += quietMebibyte;
+    data += StoredBlock(last, true);
+    ZipTestEntry entry;
+    entry.name = name;
+    entry.content = first + last;
+    entry.method = 8;
+    entry.data = std::move(data);
+    return entry;
+}
 
 std::string RawDeflate(const std::string& content) { return Deflate(content, 6, Z_FINISH); }
 

@@ -25,6 +25,11 @@ std::string BuildZip(const std::vector<ZipTestEntry>& entries, bool zip64 = fals
 // A deflated entry of `size` zero bytes, built without holding them all in memory.
 ZipTestEntry ZeroFilledEntry(const std::string& name, uint64_t size);
 
+// A deflated entry whose stream gives `first` at once, then runs through about `quietBytes` of
+// empty blocks that give nothing, then gives `last` and ends: it inflates for long without output.
+ZipTestEntry QuietEntry(const std::string& name, const std::string& first, uint64_t quietBytes,
+                        const std::string& last);
+
 std::string RawDeflate(const std::string& content);
 
 }  // namespace testsupport

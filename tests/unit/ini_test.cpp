@@ -4,9 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+
 #include "lumora_test_settings.h"
 #include "platform/files.h"
 #include "platform/folder_tree.h"
+#include "platform/handles.h"
 #include "platform/ini.h"
 #include "platform/ini_text.h"
 #include "platform/text.h"
@@ -14,6 +18,7 @@
 namespace {
 
 using platform::FindIniValue;
+using platform::IniFileRead;
 using platform::SetIniValue;
 
 const char kSection[] = "Lumora影视";
@@ -69,6 +74,10 @@ TEST(SetIniValue, ChangesOnlyTheValuesLine) {
          "[Lumora影视]\r\nother=2\r\n版本号=3.25\r\n\r\n[b]\r\n"},
         {"a missing key in a section without entries", "[Lumora影视]", "[Lumora影视]\r\n版本号=3.25\r\n"},
         {"a missing section after a last line without end", "[a]\r\nx=1", "[a]\r\nx=1\r\n[Lumora影视]\r\n版本号=3.25\r\n"},
+        // A CR alone ends the last line as read; the LF completes it (found by ini_text_fuzz).
+        {"a missing key after a section line ending in a lone CR", "[a]\r\n[Lumora影视]\r",
+         "[a]\r\n[Lumora影视]\r\n版本号=3.25\r\n"},
+        {"a missing section after a lone CR", "[a]\r\nx=1\r", "[a]\r\nx=1\r\n[Lumora影视]\r\n版本号=3.25\r\n"},
     };
     for (const SetCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -78,6 +87,14 @@ TEST(SetIniValue, ChangesOnlyTheValuesLine) {
         EXPECT_TRUE(FindIniValue(after, kSection, kKey, value));
         EXPECT_EQ(value, "3.25");
     }
+}
+
+void WriteBytes(const std::wstring& path, const std::string& bytes) {
+    platform::UniqueHandle file(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
+    ASSERT_TRUE(file);
+    DWORD written = 0;
+    ASSERT_TRUE(WriteFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr));
+    ASSERT_EQ(written, bytes.size());
 }
 
 // A folder named in a script code page 936 lacks: the file's path never passes through it.
@@ -124,6 +141,53 @@ TEST_F(IniFile, AFileThatCannotBeReadIsLeftAlone) {
     CloseHandle(held);
     EXPECT_EQ(platform::IniRead(file_, kSection, kKey, "3.18"), "3.25");
     EXPECT_FALSE(platform::IniWrite(folder_ + L"\\no such folder\\config.ini", kSection, kKey, "3.25"));
+}
+
+// A file of ours holds a few lines. One larger than the cap, such as a package may bring, is
+// neither read nor rewritten: its value reads as missing and writing one fails, the file as it was.
+TEST_F(IniFile, AFileLargerThanTheCapIsNeitherReadNorRewritten) {
+    const std::string record = "[Lumora影视]\r\n版本号=3.25\r\n";
+    struct Case { const char* what; size_t size; bool read; } cases[] = {
+        {"just the record", record.size(), true},
+        {"at the cap", platform::kLargestIniFile, true},
+        {"a byte over it", platform::kLargestIniFile + 1, false},
+        {"16 MiB", 16u << 20, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // The record first, then comment lines up to the size.
+        std::string bytes = record;
+        while (bytes.size() < c.size) bytes += std::string(std::min<size_t>(c.size - bytes.size(), 80) - 1, ';') + "\n";
+        ASSERT_EQ(bytes.size(), c.size);
+        WriteBytes(file_, bytes);
+        std::string text = "(untouched)";
+        EXPECT_EQ(platform::ReadIniFile(file_, text), c.read ? IniFileRead::Read : IniFileRead::TooLarge);
+        EXPECT_EQ(text, c.read ? bytes : "");
+        EXPECT_EQ(platform::IniRead(file_, kSection, kKey, "3.18"), c.read ? "3.25" : "3.18");
+        EXPECT_EQ(platform::IniWrite(file_, kSection, kKey, "3.31"), c.read);
+        std::string expected = bytes;
+        if (c.read) expected.replace(expected.find("3.25"), 4, "3.31");
+        EXPECT_TRUE(platform::ReadWholeFile(file_) == expected) << "the file is not as it should be";
+        EXPECT_FALSE(platform::FileExists(file_ + L".new"));
+    }
+}
+
+TEST_F(IniFile, ReadingSaysWhyThereIsNoText) {
+    const std::wstring missingFolder = folder_ + L"\\no such folder\\config.ini";
+    WriteBytes(file_, "[Lumora影视]\r\n");
+    platform::UniqueHandle held(
+        CreateFileW(file_.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+    ASSERT_TRUE(held);
+    struct Case { std::wstring file; IniFileRead result; } cases[] = {
+        {folder_ + L"\\other.ini", IniFileRead::Missing},
+        {missingFolder, IniFileRead::Missing},
+        {file_, IniFileRead::Unreadable},  // held by another without sharing
+    };
+    for (const Case& c : cases) {
+        std::string text = "(untouched)";
+        EXPECT_EQ(platform::ReadIniFile(c.file, text), c.result) << platform::AnsiFromWide(c.file);
+        EXPECT_EQ(text, "");
+    }
 }
 
 // Earlier versions read and wrote the record with the profile functions, on a system whose code

@@ -10,6 +10,7 @@
 
 #include "common/power_cut.h"
 #include "common/update_lock.h"
+#include "common/update_layout.h"
 #include "common/update_recovery.h"
 #include "common/update_swap.h"
 #include "platform/folder_tree.h"
@@ -43,6 +44,26 @@ std::string Show(const Tree& tree) {
     std::string text;
     for (const auto& [name, bytes] : tree) text += platform::AnsiFromWide(name) + " (" + std::to_string(bytes.size()) + ") ";
     return text;
+}
+
+// What no package may bring, at any letter case: the swap's folders and journal, the package and
+// its resume record. Names that only begin or end alike may come.
+TEST(UpdateLayout, ReservesTheUpdatesOwnNamesAtAnyLetterCase) {
+    struct Case { const wchar_t* name; bool reserved; } cases[] = {
+        {L"update", true},
+        {L"UPDATE.BACKUP", true},
+        {L"Update.Journal", true},
+        {L"Lumora影视升级程序.exe", true},
+        {L"LUMORA影视升级程序.EXE", true},
+        {L"lumora影视升级程序.exe.RESUME", true},
+        {L"Lumora影视升级程序", false},
+        {L"Lumora影视升级程序.exe.res", false},
+        {L"old Lumora影视升级程序.exe", false},
+        {L"Lumora影视.exe", false},
+        {L"updates", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(common::UpdateLayout::IsReservedName(c.name), c.reserved) << platform::AnsiFromWide(c.name);
 }
 
 class UpdateSwapTest : public testing::Test {

@@ -15,7 +15,10 @@
 #include "lumora_test_settings.h"
 #include "platform/files.h"
 #include "platform/handles.h"
+#include "platform/memory_source.h"
 #include "platform/zip/central_directory.h"
+#include "platform/zip/entry_data.h"
+#include "platform/zip/entry_layout.h"
 #include "platform/zip/extraction_plan.h"
 #include "platform/text.h"
 #include "tests/support/one_processor.h"
@@ -205,6 +208,34 @@ TEST_F(ZipTest, UnusualButHarmlessNamesExtract) {
     for (const Case& c : cases) entries.push_back(Entry(c.name, c.name));
     ASSERT_EQ(Extract(entries), kExtractSucceeded);
     for (const Case& c : cases) EXPECT_EQ(Extracted(c.path), c.name);
+}
+
+// Where the volume makes short names, "UPDATE~1.BAC" may name "update.backup" and "LUMORA~1.EXE"
+// the package: a component of that shape is refused as a hostile name is. Names that only look
+// alike go through.
+TEST_F(ZipTest, ComponentsShapedLikeShortNamesAreRefusedAndLookalikesExtract) {
+    struct Case { const char* name; bool refused; } cases[] = {
+        {"UPDATE~1.BAC/x.txt", true}, {"update~1.bac", true}, {"UPDATE~1.JOU", true}, {"LUMORA~1.EXE", true},
+        {"update~12", true},          {"a~1", true},          {"PROGRA~1/x", true},   {"skin/SKINFI~3.IN/x", true},
+        {"ab~cd~9", true},            {"a~1.", true},         {"a~1.b.c", true},
+        // Not of the shape: nothing before "~", no digits after it, or something else after them;
+        // 7 characters before "~"; 4 after the dot.
+        {"~1", false},          {"x~", false},            {"my~file.txt", false}, {"a~1b", false},
+        {"abcdefg~1.txt", false}, {"a~1.html", false},    {"a~.txt", false},      {"a~b~c.txt", false},
+    };
+    int index = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("entry name: ") + c.name);
+        destination_ = root_ + L"\\case" + std::to_wstring(index++);
+        const int result = Extract({Entry("first.txt", "1"), Entry(c.name, c.name), Entry("after.txt", "2")});
+        if (c.refused) {
+            EXPECT_EQ(result, kExtractFailed);
+            EXPECT_EQ(FolderContents(destination_), std::set<std::wstring>{L"first.txt"});
+        } else {
+            ASSERT_EQ(result, kExtractSucceeded);
+            EXPECT_EQ(Extracted(platform::WideFromAnsi(c.name)), c.name);
+        }
+    }
 }
 
 TEST_F(ZipTest, GbkAndUtf8NamesBecomeTheSameCharacters) {
@@ -443,6 +474,45 @@ TEST_F(ZipTest, EntryPathsAreHeldToTheLengthAndDepthLimitsBeforeAnythingIsWritte
     }
 }
 
+// The updater's swap copies a staged file into "update.backup", seven units longer than "update",
+// and every file is first written under a temporary name in its folder: the limit holds for
+// those paths too, so what extracts can be swapped in.
+TEST_F(ZipTest, PathsAreHeldToTheLimitUnderALongerLaterFolderAndForTheTemporaryFile) {
+    const size_t fitting = platform::zip::kLongestPath - destination_.size() - 2;
+    const size_t backupGrowth = std::wstring(L".backup").size();
+    const size_t longestTemporaryName = std::wstring(L"~lumora-4294967295-4294967295.tmp").size();
+    // The longest folder that leaves room for its temporary file: "<folder>\\<temporary name>" as
+    // long as a path of `fitting` units.
+    const size_t roomyFolder = fitting - 1 - longestTemporaryName;
+    ASSERT_GT(roomyFolder, 0u);
+    struct Case { const char* what; std::string name; size_t growth; bool fits; } cases[] = {
+        {"as long as the destination allows", std::string(fitting, 'x'), 0, true},
+        {"as long, moved later into a longer folder", std::string(fitting, 'x'), backupGrowth, false},
+        {"shorter by the longer folder's units", std::string(fitting - backupGrowth, 'x'), backupGrowth, true},
+        {"a folder as long, moved later", std::string(fitting, 'x') + "/", backupGrowth, false},
+        {"a folder shorter by those units", std::string(fitting - backupGrowth, 'x') + "/", backupGrowth, true},
+        {"a folder as long: no temporary file", std::string(fitting, 'x') + "/", 0, true},
+        {"a short file whose temporary one does not fit", std::string(fitting - 2, 'x') + "/f", 0, false},
+        {"in a folder that leaves room for it", std::string(roomyFolder, 'x') + "/f", 0, true},
+        {"a unit less room", std::string(roomyFolder + 1, 'x') + "/f", 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RemoveTree(destination_);
+        WriteBytes(archive_, BuildZip({Entry("first.txt", "1"), Entry(c.name, c.what)}));
+        ExtractLimits limits;
+        limits.laterPathGrowth = c.growth;
+        const int result = ExtractArchive(archive_, destination_, nullptr, nullptr, nullptr, limits);
+        if (c.fits) {
+            ASSERT_EQ(result, kExtractSucceeded);
+            EXPECT_TRUE(PathExists(destination_ + L"\\" + platform::WideFromAnsi(c.name.substr(0, c.name.find('/')))));
+        } else {
+            EXPECT_EQ(result, kExtractFailed);
+            EXPECT_FALSE(PathExists(destination_)) << "not even the entry before it";
+        }
+    }
+}
+
 TEST_F(ZipTest, AnOutputCeilingRefusesWhatWouldUnpackToMoreBeforeAnythingIsWritten) {
     const std::vector<ZipTestEntry> small = {Entry("first.txt", "1"), Entry("data.bin", PatternBytes(5000))};
     const uint64_t smallTotal = 5001;
@@ -523,7 +593,7 @@ TEST(ExtractionPlan, EndsWithNoPathAtTheFirstStopItIsAsked) {
     for (const Case& c : cases) {
         size_t questions = 0;
         platform::zip::ExtractionPlan plan =
-            platform::zip::PlanExtraction(directory, L"C:\\update", [&] { return ++questions >= c.stopAtQuestion; });
+            platform::zip::PlanExtraction(directory, L"C:\\update", 0, [&] { return ++questions >= c.stopAtQuestion; });
         EXPECT_EQ(plan.end, c.end) << c.stopAtQuestion;
         EXPECT_EQ(questions, c.questions) << c.stopAtQuestion;
         EXPECT_EQ(plan.paths.size(), c.paths) << c.stopAtQuestion;
@@ -572,6 +642,86 @@ TEST_F(ZipTest, AStopRemovesTheEntryUnderWayKeepsTheFinishedOnesAndSaysStopped) 
         EXPECT_EQ(written.size(), c.left.size());
         EXPECT_LT(lastPercent, 50) << "went on long after the stop";
     }
+}
+
+// A stream of empty blocks inflates for long without output. The stop comes from the report of
+// the entry's first byte, after which the stream gives nothing until its last block: were the
+// stop looked at only when there is output, the entry would run to its end and go in place.
+TEST_F(ZipTest, AStopIsSeenWhileAnEntryInflatesWithoutOutput) {
+    WriteBytes(archive_, BuildZip({testsupport::QuietEntry("quiet.bin", "x", 4u << 20, "")}));
+    for (bool oneProcessor : {false, true}) {
+        SCOPED_TRACE(oneProcessor ? "on one processor" : "with workers");
+        std::optional<testsupport::OneProcessor> held;
+        if (oneProcessor) ASSERT_TRUE(held.emplace().Held());
+        RemoveTree(destination_);
+        std::atomic<bool> stop{false};
+        std::vector<std::wstring> written;
+        auto progress = [&](int percent) {
+            if (percent > 0) stop = true;
+        };
+        EXPECT_EQ(ExtractArchive(archive_, destination_, progress, &written, &stop), kExtractStopped);
+        EXPECT_TRUE(stop);
+        EXPECT_TRUE(written.empty());
+        EXPECT_TRUE(FolderContents(destination_).empty()) << "no staged or partial file stays";
+    }
+}
+
+// The archive's bytes in memory; the stop turns true as read `stopAtRead` is made (1 for the first).
+class CountedReads : public platform::ByteSource {
+public:
+    CountedReads(const std::string& bytes, size_t stopAtRead, std::atomic<bool>& stop)
+        : bytes_(bytes.data(), bytes.size()), stopAtRead_(stopAtRead), stop_(stop) {}
+    uint64_t Size() const override { return bytes_.Size(); }
+    bool ReadAt(uint64_t offset, void* buffer, size_t count) const override {
+        if (++reads_ == stopAtRead_) stop_ = true;
+        return bytes_.ReadAt(offset, buffer, count);
+    }
+    size_t reads() const { return reads_; }
+
+private:
+    platform::MemorySource bytes_;
+    size_t stopAtRead_;
+    std::atomic<bool>& stop_;
+    mutable size_t reads_ = 0;
+};
+
+// Its content in the last block only: every inflate step before gives nothing, and the stop,
+// which the sink answers, ends the entry at the step it comes before.
+TEST(EntryStreamer, AStopEndsAnEntryAtTheNextInflateStepAlsoWithoutOutput) {
+    const std::string archive = BuildZip({testsupport::QuietEntry("quiet.bin", "", 8u << 20, "last")});
+    const platform::MemorySource memory(archive.data(), archive.size());
+    platform::zip::CentralDirectory directory;
+    std::vector<uint64_t> dataOffsets;
+    ASSERT_TRUE(platform::zip::ReadCentralDirectory(memory, directory));
+    ASSERT_TRUE(platform::zip::LayOutEntries(memory, directory, dataOffsets));
+    platform::zip::EntryStreamer streamer;
+    struct Case { size_t stopAtRead; size_t reads; } cases[] = {
+        {0, 1},  // stopped before the entry starts: its first step is its last
+        {1, 1},
+        {3, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stopAtRead);
+        std::atomic<bool> stop{c.stopAtRead == 0};
+        CountedReads source(archive, c.stopAtRead, stop);
+        size_t handedOn = 0;
+        EXPECT_FALSE(streamer.Stream(source, dataOffsets[0], directory.entries[0], [&](const unsigned char*, size_t size) {
+            handedOn += size;
+            return !stop;
+        }));
+        EXPECT_EQ(source.reads(), c.reads);
+        EXPECT_EQ(handedOn, 0u);
+    }
+    // Not stopped, the same streamer reads the stream through, many more steps, to its content.
+    std::atomic<bool> never{false};
+    CountedReads source(archive, 0, never);
+    std::string content;
+    EXPECT_TRUE(streamer.Stream(source, dataOffsets[0], directory.entries[0], [&](const unsigned char* data, size_t size) {
+        content.append(reinterpret_cast<const char*>(data), size);
+        return true;
+    }));
+    EXPECT_EQ(content, "last");
+    EXPECT_GT(source.reads(), 3u);
 }
 
 TEST_F(ZipTest, StreamsALargeEntryWithoutHoldingItInMemory) {

@@ -1,6 +1,6 @@
-// The few Win32 calls that the name decode and the extraction plan make, for their native fuzz
-// targets: only what those files use, with the semantics they rely on. The programs build the
-// same files against the real header.
+// The few Win32 calls that the name decode, the extraction plan and the INI text make, for their
+// native fuzz targets: only what those files use, with the semantics they rely on. The programs
+// build the same files against the real header.
 #pragma once
 #include <cstdint>
 
