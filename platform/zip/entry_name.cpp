@@ -40,8 +40,7 @@ bool IsReservedDeviceName(const std::wstring& component) {
 
 // The shape of a short (8.3) name the volume may make for a longer one, "UPDATE~1.BAC" for
 // "update.backup": 1 to 6 characters, "~" and digits before the first dot, at most 3 after it.
-// Such a component could open one of the program folder's own files or folders, whatever its
-// long name. The rule is wider than the names Windows makes ("update~12" has 9 characters before
+// Such a component could open another file or folder of the destination, whatever its long name. The rule is wider than the names Windows makes ("update~12" has 9 characters before
 // the dot) and that costs nothing; it does not reach "~1" (a made short name always keeps at
 // least one character of the long name before the "~") nor "abcdefg~1.txt" (no short name has
 // 7 characters before "~N", as the part before the dot holds 8 at most).

@@ -74,8 +74,8 @@ bool KeepsAllLinesButOne(const std::vector<std::string_view>& from, const std::v
     std::vector<long> behind(n + 1, -1);  // where the lines from i on begin in `to`; -1: they do not fit
     behind[n] = m;
     for (long i = n - 1, k = m; i >= 0; --i) {
-        for (--k; k >= 0 && to[k] != from[i]; --k) {
-        }
+        do --k;
+        while (k >= 0 && to[k] != from[i]);
         if (k < 0) break;
         behind[i] = k;
     }
