@@ -24,6 +24,13 @@ std::wstring FolderObjectName(const wchar_t* kind, const std::wstring& programFo
     return name;
 }
 
+DWORD WINAPI TakeAndRelease(void* param) {
+    auto* lock = static_cast<UpdateLock*>(param);
+    bool taken = lock->Take();
+    lock->Release();
+    return taken ? 1 : 0;
+}
+
 }  // namespace
 
 UpdateLock::UpdateLock(const std::wstring& programFolder)
@@ -53,15 +60,7 @@ bool UpdateUnderWay(const std::wstring& programFolder) {
     UpdateLock lock(programFolder);
     // A mutex is owned by a thread, which may take it again at will: this thread's own hold
     // must count as well, so another thread asks.
-    platform::UniqueHandle asker(CreateThread(
-        nullptr, 0,
-        [](void* param) -> DWORD {
-            auto* lock = static_cast<UpdateLock*>(param);
-            bool taken = lock->Take();
-            lock->Release();
-            return taken ? 1 : 0;
-        },
-        &lock, 0, nullptr));
+    platform::UniqueHandle asker(CreateThread(nullptr, 0, TakeAndRelease, &lock, 0, nullptr));
     if (!asker) return false;
     WaitForSingleObject(asker.get(), INFINITE);
     DWORD taken = 0;
