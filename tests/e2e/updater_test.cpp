@@ -51,30 +51,77 @@ std::string WindowsPath(std::string path) {
 
 std::string Sample(const char* name) { return platform::ReadWholeFile(platform::WideFromAnsi(WindowsPath(LUMORA_UPDATER_SAMPLES "/" + std::string(name)))); }
 
-// Bytes that do not compress, so the package is big enough to be fetched in five parts.
-std::string Incompressible(size_t size) {
-    std::string bytes(size, '\0');
-    uint32_t x = 2463534242u;
-    for (char& c : bytes) {
-        x ^= x << 13, x ^= x >> 17, x ^= x << 5;
-        c = static_cast<char>(x);
-    }
-    return bytes;
+std::string WideToUtf8(const std::wstring& text) {
+    std::string utf8(WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), utf8.data(), static_cast<int>(utf8.size()),
+                        nullptr, nullptr);
+    return utf8;
 }
 
-// A package holding `newProgram` as the main program (none when empty) and two more files.
-std::string Package(const std::string& newProgram, std::vector<ZipTestEntry> more = {}) {
-    auto entry = [](const char* name, std::string content, uint16_t method) {
-        ZipTestEntry e;
-        e.name = name;
-        e.content = std::move(content);
-        e.method = method;
-        return e;
-    };
+// The files of the release `name` as the build made them (tests/e2e/CMakeLists.txt), its signed
+// main program, which lists the others, among them: a package's entries, named with "/".
+std::vector<ZipTestEntry> ReleaseEntries(const char* name) {
+    const std::wstring root = platform::WideFromAnsi(WindowsPath(LUMORA_UPDATE_PACKAGES "/" + std::string(name)));
     std::vector<ZipTestEntry> entries;
-    if (!newProgram.empty()) entries.push_back(entry("Lumora影视.exe", newProgram, 8));
-    entries.push_back(entry("skin/readme.txt", kReadme, 8));
-    entries.push_back(entry("data/payload.bin", Incompressible(256 * 1024), 0));
+    std::vector<std::wstring> folders = {L""};
+    while (!folders.empty()) {
+        const std::wstring relative = folders.back();
+        folders.pop_back();
+        WIN32_FIND_DATAW found;
+        HANDLE search = FindFirstFileW((root + relative + L"\\*").c_str(), &found);
+        if (search == INVALID_HANDLE_VALUE) continue;
+        do {
+            const std::wstring file = found.cFileName;
+            if (file == L"." || file == L"..") continue;
+            const std::wstring below = relative.empty() ? file : relative + L"\\" + file;
+            if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+                folders.push_back(below);
+                continue;
+            }
+            ZipTestEntry entry;
+            entry.name = WideToUtf8(below);
+            std::replace(entry.name.begin(), entry.name.end(), '\\', '/');
+            entry.flags = 1 << 11;  // a UTF-8 name, as tools/release-zip stores it
+            entry.content = platform::ReadWholeFile(root + L"\\" + below);
+            // The bulk stored: bytes that do not compress keep the package big enough to be fetched in five parts.
+            entry.method = below.size() > 4 && below.compare(below.size() - 4, 4, L".bin") == 0 ? 0 : 8;
+            entries.push_back(std::move(entry));
+        } while (FindNextFileW(search, &found));
+        FindClose(search);
+    }
+    EXPECT_GE(entries.size(), 2u) << "the build made no release " << name;
+    return entries;
+}
+
+std::string Listed(const char* release, const std::string& utf8Name) {
+    for (const ZipTestEntry& entry : ReleaseEntries(release))
+        if (entry.name == utf8Name) return entry.content;
+    ADD_FAILURE() << "release " << release << " has no " << utf8Name;
+    return {};
+}
+// The signed main program of the release, which lists its other files.
+std::string ListedMain(const char* release) { return Listed(release, WideToUtf8(kMainExe)); }
+
+// The release `name` as a package, with `more` entries.
+std::string ReleasePackage(const char* name, std::vector<ZipTestEntry> more = {}) {
+    std::vector<ZipTestEntry> entries = ReleaseEntries(name);
+    for (auto& entry : more) entries.push_back(std::move(entry));
+    return BuildZip(entries);
+}
+
+// The base release's files with `newProgram` as the main program (none when empty) and `more`.
+std::string Package(const std::string& newProgram, std::vector<ZipTestEntry> more = {}) {
+    std::vector<ZipTestEntry> entries = ReleaseEntries("base");
+    const std::string mainName = WideToUtf8(kMainExe);
+    entries.erase(std::remove_if(entries.begin(), entries.end(), [&](const ZipTestEntry& e) { return e.name == mainName; }),
+                  entries.end());
+    if (!newProgram.empty()) {
+        ZipTestEntry main;
+        main.name = mainName;
+        main.flags = 1 << 11;
+        main.content = newProgram;
+        entries.push_back(std::move(main));
+    }
     for (auto& entry : more) entries.push_back(std::move(entry));
     return BuildZip(entries);
 }
@@ -269,7 +316,7 @@ protected:
 bool Updater::rootsTrusted_ = false;
 
 void Updater::ExpectACompleteRun() {
-    ServeUpdate(Package(Sample("signed-right.exe")));
+    ServeUpdate(ReleasePackage("base"));
     UpdaterView view = Start();
     HWND box = WaitForBox();
     ASSERT_TRUE(box);
@@ -281,7 +328,7 @@ void Updater::ExpectACompleteRun() {
     EXPECT_TRUE(folder->Exists(kPackageFile));
     EXPECT_FALSE(folder->Exists(L"config.ini"));
     EXPECT_FALSE(folder->EverStarted(kMainExe));
-    EXPECT_TRUE(folder->ReadFile(kStagedProgram) == Sample("signed-right.exe")) << "staged, not yet in place";
+    EXPECT_TRUE(folder->ReadFile(kStagedProgram) == ListedMain("base")) << "staged, not yet in place";
     EXPECT_EQ(RequestCount(kPackageUrlPath), 5) << "five connections, one range each";
 
     PressButton(box, IDOK);
@@ -291,7 +338,7 @@ void Updater::ExpectACompleteRun() {
     EXPECT_EQ(program->ExitCode(), 0u);
     EXPECT_FALSE(folder->Exists(kPackageFile));
     EXPECT_EQ(VersionRecord(*folder), "3.20");
-    EXPECT_TRUE(folder->ReadFile(kMainExe) == Sample("signed-right.exe")) << "not the package's program";
+    EXPECT_TRUE(folder->ReadFile(kMainExe) == ListedMain("base")) << "not the package's program";
     EXPECT_EQ(folder->ReadFile(L"skin\\readme.txt"), kReadme);
     EXPECT_TRUE(NewProgramStarted());
     ExpectNoLeftovers();
@@ -309,7 +356,7 @@ protected:
 TEST_F(UpdaterInThaiFolder, ACompleteRunInstallsRecordsTheVersionStartsTheNewProgramAndCloses) { ExpectACompleteRun(); }
 
 TEST_F(Updater, ShowsTheDownloadAsItArrives) {
-    ServeUpdate(Package(Sample("signed-right.exe")));
+    ServeUpdate(ReleasePackage("base"));
     // Paced to last seconds, so the readouts are seen on the way however busy the machine.
     PortalKnobs(R"({"path":"/pkg/update.zip","throttle":20000})");
     UpdaterView view = Start();
@@ -399,7 +446,7 @@ TEST_F(Updater, WithoutAManifestThatNamesAPackageStaysAsDesignedAndSaysNothing) 
 
 TEST_F(Updater, DeletesALeftoverPackageBeforeTheDownload) {
     folder->WriteFile(kPackageFile, "a package from an earlier run");
-    ServeUpdate(Package(Sample("signed-right.exe")));
+    ServeUpdate(ReleasePackage("base"));
     Start();
     HWND box = WaitForBox();
     ASSERT_TRUE(box);
@@ -412,14 +459,14 @@ TEST_F(Updater, DeletesALeftoverPackageBeforeTheDownload) {
 }
 
 TEST_F(Updater, ALeftoverPackageThatCannotBeDeletedStopsTheUpdate) {
-    std::string stale = Package(Sample("signed-right.exe"));
+    std::string stale = ReleasePackage("base");
     folder->WriteFile(kPackageFile, stale);
     // Held open without delete sharing, as a program still reading it would, until the updater
     // has ended.
     platform::UniqueHandle held(CreateFileW(folder->File(kPackageFile).c_str(), GENERIC_READ, FILE_SHARE_READ,
                                             nullptr, OPEN_EXISTING, 0, nullptr));
     ASSERT_TRUE(held);
-    ServeUpdate(Package(Sample("signed-right.exe")));
+    ServeUpdate(ReleasePackage("base"));
     Start();
     ASSERT_TRUE(window);
     CloseWhileStuck();
@@ -443,7 +490,7 @@ TEST_F(Updater, AMissingPackageLeavesTheWindowOpenWithAnEmptyPercentLabel) {
 }
 
 TEST_F(Updater, AnIncompleteTransferLeavesThePartialFileAndGoesNoFurther) {
-    std::string package = Package(Sample("signed-right.exe"));
+    std::string package = ReleasePackage("base");
     size_t half = package.size() / 2;
     ServeUpdate(package);
     // Without a stated length the connection's end looks like the file's end.
@@ -460,7 +507,7 @@ TEST_F(Updater, AnIncompleteTransferLeavesThePartialFileAndGoesNoFurther) {
 }
 
 TEST_F(Updater, ATransferThatFailsForGoodRemovesThePackageFile) {
-    std::string package = Package(Sample("signed-right.exe"));
+    std::string package = ReleasePackage("base");
     ServeUpdate(package);
     // Every answer breaks off at the same byte: the component gives up after a few tries.
     PortalKnobs(R"({"path":"/pkg/update.zip","ranges":false,"cut_after":)" + std::to_string(package.size() / 2) + "}");
@@ -478,7 +525,7 @@ TEST_F(Updater, AFailedTransferWhosePackageCannotBeDeletedIsNeverUnpacked) {
     // An untouched staging folder shows that no extraction began: each one empties it first.
     CreateDirectoryW(folder->File(L"update").c_str(), nullptr);
     folder->WriteFile(L"update\\marker.txt", "left by an earlier run");
-    std::string package = Package(Sample("signed-right.exe"));
+    std::string package = ReleasePackage("base");
     ServeUpdate(package);
     PortalKnobs(R"({"path":"/pkg/update.zip","ranges":false,"throttle":100000,"cut_after":)" +
                 std::to_string(package.size() / 2) + "}");
@@ -501,7 +548,7 @@ TEST_F(Updater, AFailedTransferWhosePackageCannotBeDeletedIsNeverUnpacked) {
 }
 
 TEST_F(Updater, FetchesFromAServerWithoutRangesOverOneConnection) {
-    ServeUpdate(Package(Sample("signed-right.exe")));
+    ServeUpdate(ReleasePackage("base"));
     PortalKnobs(R"({"path":"/pkg/update.zip","ranges":false})");
     Start();
     HWND box = WaitForBox();
@@ -541,7 +588,7 @@ TEST_F(Updater, ANewProgramWithoutTheRightSignatureIsNeverStarted) {
 }
 
 TEST_F(Updater, ClosingTheWindowDuringTheDownloadStopsItAndEndsCleanly) {
-    ServeUpdate(Package(Sample("signed-right.exe")));
+    ServeUpdate(ReleasePackage("base"));
     PortalKnobs(R"({"path":"/pkg/update.zip","throttle":10000})");
     UpdaterView view = Start();
     ASSERT_TRUE(window);
@@ -557,9 +604,9 @@ TEST_F(Updater, AnswersDuringTheExtractionAndClosingTheWindowStopsItWithoutAPart
     // The large entry comes last, and holds enough zeros that the extraction, however fast, is
     // still on it when the close below arrives; stopped early, it costs little.
     const uint64_t kLarge = 512ull << 20;
-    ServeUpdate(Package(Sample("signed-right.exe"), {ZeroFilledEntry("data/zeros.bin", kLarge)}));
+    ServeUpdate(ReleasePackage("base", {ZeroFilledEntry("data/zeros.bin", kLarge)}));
     const std::map<std::string, uint64_t> listing = {
-        {platform::AnsiFromWide(kMainExe), Sample("signed-right.exe").size()},
+        {platform::AnsiFromWide(kMainExe), ListedMain("base").size()},
         {"skin/readme.txt", sizeof kReadme - 1},
         {"data/payload.bin", 256 * 1024},
         {"data/zeros.bin", kLarge},
@@ -589,7 +636,7 @@ TEST_F(Updater, AnswersDuringTheExtractionAndClosingTheWindowStopsItWithoutAPart
 }
 
 TEST_F(Updater, APackageAddressFollowedByALineEndIsFetched) {
-    PortalPutFile(kPackageUrlPath, Package(Sample("signed-right.exe")));
+    PortalPutFile(kPackageUrlPath, ReleasePackage("base"));
     PortalPutFile("/update.txt", "Lumora|3.20| " + PortalUrl() + kPackageUrlPath + " \r\n");
     Start();
     HWND box = WaitForBox();
@@ -609,7 +656,7 @@ TEST_F(Updater, AManifestWithoutEndIsGivenUp) {
 }
 
 TEST_F(Updater, APackageLargerThanAllowedIsNotFetched) {
-    ServeUpdate(Package(Sample("signed-right.exe")));
+    ServeUpdate(ReleasePackage("base"));
     // Endless, so the answer ends only when the updater lets go of it; paced, so that WinINet,
     // which reads on while closing as long as bytes are waiting, lets go at once.
     PortalKnobs(R"({"path":"/pkg/update.zip","ranges":false,"endless":true,"throttle":100000,"stated_length":)" +
@@ -642,7 +689,7 @@ TEST_F(Updater, AnOlderVersionIsRefusedBeforeAnyDownloadAndAnEqualOneInstalled) 
         folder->AddBuiltProgram(kUpdaterExe, kUpdaterExe);
         if (c.installed) folder->WriteFile(kMainExe, Sample(c.installed));
         if (c.record) folder->WriteFile(L"config.ini", std::string("[Lumora影视]\r\n版本号=") + c.record + "\r\n");
-        PortalPutFile(kPackageUrlPath, Package(Sample("signed-right.exe")));
+        PortalPutFile(kPackageUrlPath, ReleasePackage("base"));
         PortalPutFile("/update.txt", std::string("Lumora|") + c.offered + "|" + PortalUrl() + kPackageUrlPath);
         Start();
         HWND box = WaitForBox();
@@ -664,18 +711,19 @@ TEST_F(Updater, AnOlderVersionIsRefusedBeforeAnyDownloadAndAnEqualOneInstalled) 
 }
 
 TEST_F(Updater, EveryProgramInThePackageMustCarryTheSignature) {
-    // `said` names the file refused; none when the package is accepted.
-    struct Case { const char* what; ZipTestEntry extra; const wchar_t* said; } cases[] = {
-        {"an unsigned library beside the program", PackageEntry("wininet.dll", Sample("unsigned.exe")),
+    // `said` names the file refused; none when the package is accepted. The accepted ones are
+    // releases that list their library (helper.dll, signed; notes.dll, data).
+    struct Case { const char* what; std::string package; const wchar_t* said; } cases[] = {
+        {"an unsigned library beside the program", ReleasePackage("base", {PackageEntry("wininet.dll", Sample("unsigned.exe"))}),
          L"更新包中的wininet.dll未通过数字签名校验，更新已停止。"},
-        {"another publisher's library", PackageEntry("msimg32.dll", Sample("signed-other.exe")),
+        {"another publisher's library", ReleasePackage("base", {PackageEntry("msimg32.dll", Sample("signed-other.exe"))}),
          L"更新包中的msimg32.dll未通过数字签名校验，更新已停止。"},
-        {"a tampered library", PackageEntry("plugins/codec.dll", Sample("tampered.exe")),
+        {"a tampered library", ReleasePackage("base", {PackageEntry("plugins/codec.dll", Sample("tampered.exe"))}),
          L"更新包中的plugins\\codec.dll未通过数字签名校验，更新已停止。"},
-        {"a program under a data name", PackageEntry("skin/readme2.txt", Sample("unsigned.exe")),
+        {"a program under a data name", ReleasePackage("base", {PackageEntry("skin/readme2.txt", Sample("unsigned.exe"))}),
          L"更新包中的skin\\readme2.txt未通过数字签名校验，更新已停止。"},
-        {"a signed library", PackageEntry("helper.dll", Sample("signed-right.exe")), nullptr},
-        {"data under a library's name", PackageEntry("notes.dll", "no program at all"), nullptr},
+        {"a signed library", ReleasePackage("helper"), nullptr},
+        {"data under a library's name", ReleasePackage("notes"), nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -683,7 +731,7 @@ TEST_F(Updater, EveryProgramInThePackageMustCarryTheSignature) {
         folder = std::make_unique<ProgramFolder>(FolderName());
         folder->AddBuiltProgram(kUpdaterExe, kUpdaterExe);
         folder->WriteFile(L"config.ini", "[Lumora影视]\r\n版本号=3.18\r\n");
-        ServeUpdate(Package(Sample("signed-right.exe"), {c.extra}));
+        ServeUpdate(c.package);
         Start();
         HWND box = WaitForBox();
         ASSERT_TRUE(box);
@@ -703,7 +751,7 @@ TEST_F(Updater, EveryProgramInThePackageMustCarryTheSignature) {
 }
 
 TEST_F(Updater, TheCheckedProgramsCannotBeChangedBeforeTheyAreSwappedIn) {
-    ServeUpdate(Package(Sample("signed-right.exe"), {PackageEntry("helper.dll", Sample("signed-right.exe"))}));
+    ServeUpdate(ReleasePackage("helper"));
     folder->WriteFile(L"unsigned.exe", Sample("unsigned.exe"));
     Start();
     HWND box = WaitForBox();
@@ -724,7 +772,7 @@ TEST_F(Updater, TheCheckedProgramsCannotBeChangedBeforeTheyAreSwappedIn) {
     PressButton(box, IDOK);
     ASSERT_TRUE(program->WaitForExit(kRunDeadlineMs));
     EXPECT_TRUE(NewProgramStarted());
-    EXPECT_TRUE(folder->ReadFile(kMainExe) == Sample("signed-right.exe")) << "not the checked program";
+    EXPECT_TRUE(folder->ReadFile(kMainExe) == ListedMain("helper")) << "not the checked program";
     EXPECT_TRUE(folder->ReadFile(L"helper.dll") == Sample("signed-right.exe")) << "not the checked library";
 }
 
@@ -770,7 +818,7 @@ TEST_F(Updater, AVersionRecordThatCannotBeWrittenStopsTheUpdateAndIsSaid) {
         if (c.blockedInProgramFolder) {
             ASSERT_TRUE(CreateDirectoryW(folder->File(L"config.ini").c_str(), nullptr));
         }
-        ServeUpdate(Package(Sample("signed-right.exe"), c.more));
+        ServeUpdate(ReleasePackage("base", c.more));
         Start();
         HWND box = WaitForBox();
         ASSERT_TRUE(box);
@@ -796,7 +844,7 @@ TEST_F(Updater, APackageThatIsNotWhatTheManifestSaysIsRefused) {
         {"an older signed build offered as newer", "3.20", Package(Sample("signed-right-3.17.exe")),
          L"新版Lumora影视.exe的版本(3.17)与服务器公布的版本不符，更新已停止。"},
         // It would be taken for the update's own journal.
-        {"a package bringing a journal", "3.20", Package(Sample("signed-right.exe"), {PackageEntry("update.journal", "begin")}),
+        {"a package bringing a journal", "3.20", ReleasePackage("base", {PackageEntry("update.journal", "begin")}),
          L"更新包中的update.journal占用了更新程序自用的名称，更新已停止。"},
     };
     for (const Case& c : cases) {
@@ -818,11 +866,67 @@ TEST_F(Updater, APackageThatIsNotWhatTheManifestSaysIsRefused) {
     }
 }
 
+// The release `name` with the file `utf8Name` given `content`, or left out when it is null.
+std::string ReleaseChanged(const char* name, const std::string& utf8Name, const std::string* content) {
+    std::vector<ZipTestEntry> entries = ReleaseEntries(name);
+    auto entry = std::find_if(entries.begin(), entries.end(), [&](const ZipTestEntry& e) { return e.name == utf8Name; });
+    EXPECT_NE(entry, entries.end()) << "release " << name << " has no " << utf8Name;
+    if (entry != entries.end() && content) entry->content = *content;
+    if (entry != entries.end() && !content) entries.erase(entry);
+    return BuildZip(entries);
+}
+
+TEST_F(Updater, APackageThatIsNotTheListedReleaseIsRefusedBeforeAnythingIsPlaced) {
+    std::string payload = Listed("base", "data/payload.bin");
+    payload[payload.size() / 2] ^= 0x01;  // the same size, one bit off
+    const std::string longerReadme = std::string(kReadme) + ".";
+    const std::string olderUpdater = Sample("signed-right-3.17.exe");
+    struct Case { const char* what; std::string package; const wchar_t* said; } cases[] = {
+        {"an extra file", ReleasePackage("base", {PackageEntry("skin/extra.txt", "not of the release")}),
+         L"更新包中的skin\\extra.txt不在文件清单中，更新已停止。"},
+        {"a missing file", ReleaseChanged("base", "skin/readme.txt", nullptr),
+         L"更新包中缺少文件清单所列的skin\\readme.txt，更新已停止。"},
+        {"a changed byte", ReleaseChanged("base", "data/payload.bin", &payload),
+         L"更新包中的data\\payload.bin与文件清单不符，更新已停止。"},
+        {"a changed size", ReleaseChanged("base", "skin/readme.txt", &longerReadme),
+         L"更新包中的skin\\readme.txt与文件清单不符，更新已停止。"},
+        // The current main program with an older signed updater in place of its release's.
+        {"an older signed updater", ReleaseChanged("updater", "Pirvex.exe", &olderUpdater),
+         L"更新包中的Pirvex.exe与文件清单不符，更新已停止。"},
+        // A list that names an updater of another version than its own.
+        {"a listed updater of another version", ReleasePackage("old-updater"),
+         L"更新包中的Pirvex.exe的版本(3.17)与文件清单的版本(3.20)不符，更新已停止。"},
+        // Signed by the publisher, of the advertised version, but no release's: a developer build.
+        {"a main program without a list", Package(Sample("signed-right.exe")),
+         L"新版Lumora影视.exe中没有有效的文件清单，更新已停止。"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PortalReset();
+        folder = std::make_unique<ProgramFolder>(FolderName());
+        folder->AddBuiltProgram(kUpdaterExe, kUpdaterExe);
+        folder->AddStandIn(kMainExe);
+        folder->WriteFile(L"config.ini", "[Lumora影视]\r\n版本号=3.18\r\n");
+        ASSERT_TRUE(CreateDirectoryW(folder->File(L"skin").c_str(), nullptr));
+        folder->WriteFile(L"skin\\readme.txt", "the previous readme");
+        ServeUpdate(c.package);
+        Start();
+        HWND box = WaitForBox();
+        ASSERT_TRUE(box);
+        EXPECT_EQ(MessageBoxText(box), c.said);
+        PressButton(box, IDOK);
+        ASSERT_TRUE(WaitUntil(kStepDeadlineMs, [&] { return !IsWindow(box); }));
+        CloseWhileStuck();  // the program folder byte for byte as it was, nothing staged
+        EXPECT_FALSE(folder->EverStarted(kMainExe));
+        program.reset();
+    }
+}
+
 TEST_F(Updater, NothingOfARefusedPackageReachesTheNextUpdate) {
     // An unsigned library that unpacks fine, then an entry whose bytes do not match its CRC.
     ZipTestEntry damaged = PackageEntry("data/damaged.bin", "damaged content");
     damaged.crc = 0x12345678;
-    ServeUpdate(Package(Sample("signed-right.exe"), {PackageEntry("atl.dll", Sample("unsigned.exe")), damaged}));
+    ServeUpdate(ReleasePackage("base", {PackageEntry("atl.dll", Sample("unsigned.exe")), damaged}));
     Start();
     ASSERT_TRUE(window);
     ASSERT_TRUE(AnswersEnded(kPackageUrlPath));
@@ -833,7 +937,7 @@ TEST_F(Updater, NothingOfARefusedPackageReachesTheNextUpdate) {
 
     DeleteFileW(folder->File(kPackageFile).c_str());
     PortalReset();
-    ServeUpdate(Package(Sample("signed-right.exe")));
+    ServeUpdate(ReleasePackage("base"));
     Start();
     HWND box = WaitForBox();
     ASSERT_TRUE(box);
@@ -851,7 +955,7 @@ TEST_F(Updater, AFileHeldOpenDuringTheSwapUndoesEverythingAndIsSaid) {
     folder->WriteFile(L"config.ini", "[Lumora影视]\r\n版本号=3.18\r\n");
     ASSERT_TRUE(CreateDirectoryW(folder->File(L"data").c_str(), nullptr));
     folder->WriteFile(L"data\\payload.bin", "the previous payload");
-    ServeUpdate(Package(Sample("signed-right.exe")));
+    ServeUpdate(ReleasePackage("base"));
     Start();
     HWND box = WaitForBox();
     ASSERT_TRUE(box);
@@ -881,8 +985,8 @@ TEST_F(Updater, ANewProgramThatDoesNotComeUpIsReplacedByThePreviousOneAndSaid) {
         folder->WriteFile(L"config.ini", "[Lumora影视]\r\n版本号=3.18\r\n");
         const auto previous = Contents(*folder);
         // The updater's own file is swapped too: it moves aside while the updater runs, and back.
-        ServeUpdate(Package(Sample("signed-right.exe"), {PackageEntry("Lumora影视.exe.mode", mode),
-                                                         PackageEntry("Pirvex.exe", Sample("signed-right-updater.exe"))}));
+        // The release brings the mode file and a Pirvex.exe of its version.
+        ServeUpdate(ReleasePackage(std::string("mode-").append(mode).c_str()));
         Start();
         HWND box = WaitForBox();
         ASSERT_TRUE(box);
@@ -908,9 +1012,9 @@ TEST_F(Updater, ANewProgramThatDoesNotComeUpIsReplacedByThePreviousOneAndSaid) {
 // that repairs it; the updater is ended right after each journal record, as a power cut would end
 // it. The next start of the main program leaves one whole version, and comes up.
 TEST_F(Updater, ASwapBrokenOffAnywhereLeavesOneWholeVersionAtTheNextStart) {
-    const std::string newMain = Sample("signed-right-main.exe"), newUpdater = Sample("signed-right-updater.exe");
-    const std::string package = BuildZip({PackageEntry("Lumora影视.exe", newMain), PackageEntry("Pirvex.exe", newUpdater),
-                                          PackageEntry("skin/readme.txt", kReadme)});
+    // This build's main program with the list of the release: Pirvex.exe and skin/readme.txt.
+    const std::string newMain = ListedMain("real"), newUpdater = Sample("signed-right-updater.exe");
+    const std::string package = ReleasePackage("real");
     const std::string manifest = std::string("Lumora|") + LUMORA_VERSION + "|" + PortalUrl() + kPackageUrlPath;
     bool sawPrevious = false, sawNew = false;
     for (int record = 1;; ++record) {
@@ -960,11 +1064,6 @@ TEST_F(Updater, ASwapBrokenOffAnywhereLeavesOneWholeVersionAtTheNextStart) {
 
 // A program folder whose path has a space: "...\upd space\Lumora影视.exe" unquoted would
 // start "...\upd.exe" instead, so a decoy waits there.
-// A package of several megabytes: a throttled download of it stands past half-way for seconds.
-std::string LargePackage(const std::string& salt) {
-    return Package(Sample("signed-right.exe"), {PackageEntry("data/large.bin", Incompressible(3 << 20) + salt)});
-}
-
 long long BytesSentFor(const std::string& path) {
     long long sum = 0;
     for (long long n : PortalBytesSent(path)) sum += n;
@@ -1011,7 +1110,8 @@ protected:
 };
 
 TEST_F(UpdaterResume, AKilledRunsDownloadIsContinuedByTheNextRunWithOnlyWhatIsMissing) {
-    const std::string package = LargePackage("");
+    // Several megabytes: a throttled download of it stands past half-way for seconds.
+    const std::string package = ReleasePackage("large");
     platform::download::ResumeRecord record = KillPastSixtyPercent(package);
     int64_t missing = 0;
     for (const auto& gap : platform::download::MissingRanges(record)) missing += gap.end - gap.begin;
@@ -1024,8 +1124,8 @@ TEST_F(UpdaterResume, AKilledRunsDownloadIsContinuedByTheNextRunWithOnlyWhatIsMi
 }
 
 TEST_F(UpdaterResume, APackageReplacedOnTheServerIsFetchedWhole) {
-    KillPastSixtyPercent(LargePackage(""));
-    const std::string replaced = LargePackage("a later build");
+    KillPastSixtyPercent(ReleasePackage("large"));
+    const std::string replaced = ReleasePackage("large-later");
     PortalPutFile(kPackageUrlPath, replaced);
     int firstPercent = 0;
     RunToTheEnd(replaced, firstPercent);
@@ -1034,7 +1134,7 @@ TEST_F(UpdaterResume, APackageReplacedOnTheServerIsFetchedWhole) {
 }
 
 TEST_F(Updater, ADownloadOfNoOneKnownPackageOrFromElsewhereUnpacksNothing) {
-    const std::string package = Package(Sample("signed-right.exe"));
+    const std::string package = ReleasePackage("base");
     struct Case {
         const char* name;
         std::string knobs;
@@ -1074,10 +1174,10 @@ TEST_F(Updater, APackageBeyondTheLimitsIsRefusedBeforeAnythingIsWrittenAndTheClo
         std::string package;
     } cases[] = {
         // The longest name an entry can have, nearly all of it folders.
-        {"64 KiB name", Package(Sample("signed-right.exe"), {PackageEntry(DeepName(32765).c_str(), "deep")})},
-        {"1,000 levels", Package(Sample("signed-right.exe"), {PackageEntry(DeepName(1000).c_str(), "deep")})},
+        {"64 KiB name", ReleasePackage("base", {PackageEntry(DeepName(32765).c_str(), "deep")})},
+        {"1,000 levels", ReleasePackage("base", {PackageEntry(DeepName(1000).c_str(), "deep")})},
         // Deflated zeros: a few megabytes of package that unpack past the output limit.
-        {"deflate bomb", BuildZip({PackageEntry("Lumora影视.exe", Sample("signed-right.exe")), bomb}, true)},
+        {"deflate bomb", BuildZip({PackageEntry("Lumora影视.exe", ListedMain("base")), bomb}, true)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -1115,7 +1215,7 @@ TEST_F(UpdaterInFolderWithSpace, StartsTheUpdatedProgramAndNoOther) {
     decoy = parent + L"\\upd.exe";
     folder->AddStandIn(L"decoy.exe");
     ASSERT_TRUE(MoveFileW(folder->File(L"decoy.exe").c_str(), decoy.c_str()));
-    ServeUpdate(Package(Sample("signed-right.exe")));
+    ServeUpdate(ReleasePackage("base"));
     Start();
     HWND box = WaitForBox();
     ASSERT_TRUE(box);
