@@ -129,6 +129,15 @@ void FinishUpdate(std::shared_ptr<CheckedPackage> package) {
     std::thread(Install, std::move(package), common::Field(state.manifest, 2)).detach();
 }
 
+// The version record moves in with the files it describes. A release brings its own, listed and
+// held unchanged since the check, so it is written only when it says another version or is
+// missing.
+bool RecordVersion(const std::wstring& staging, const std::string& version) {
+    const std::wstring record = common::VersionRecordPathIn(staging);
+    if (platform::IsFile(record) && common::ReadVersionRecord(record) == version) return true;
+    return common::WriteVersionRecord(version, record);
+}
+
 // Runs on the component's thread, so the window keeps answering while the archive unpacks.
 void OnDownloadEnded() {
     const common::UpdateLayout layout = Layout();
@@ -153,8 +162,7 @@ void OnDownloadEnded() {
     auto package = std::make_shared<CheckedPackage>();
     PackageCheck check = package->Check(layout.staging, layout.folder, version, PIRVEX_PUBLISHER);
     std::string refusal = RefusalMessage(check);
-    // The version record moves in with the files it describes.
-    if (refusal.empty() && !common::WriteVersionRecord(version, common::VersionRecordPathIn(layout.staging)))
+    if (refusal.empty() && !RecordVersion(layout.staging, version))
         refusal = "版本号未能写入config.ini，更新已停止。";
     if (!refusal.empty()) {
         package->Release();
