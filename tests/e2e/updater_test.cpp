@@ -51,81 +51,6 @@ std::string WindowsPath(std::string path) {
 
 std::string Sample(const char* name) { return platform::ReadWholeFile(platform::WideFromAnsi(WindowsPath(LUMORA_UPDATER_SAMPLES "/" + std::string(name)))); }
 
-std::string WideToUtf8(const std::wstring& text) {
-    std::string utf8(WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), utf8.data(), static_cast<int>(utf8.size()),
-                        nullptr, nullptr);
-    return utf8;
-}
-
-// The files of the release `name` as the build made them (tests/e2e/CMakeLists.txt), its signed
-// main program, which lists the others, among them: a package's entries, named with "/".
-std::vector<ZipTestEntry> ReleaseEntries(const char* name) {
-    const std::wstring root = platform::WideFromAnsi(WindowsPath(LUMORA_UPDATE_PACKAGES "/" + std::string(name)));
-    std::vector<ZipTestEntry> entries;
-    std::vector<std::wstring> folders = {L""};
-    while (!folders.empty()) {
-        const std::wstring relative = folders.back();
-        folders.pop_back();
-        WIN32_FIND_DATAW found;
-        HANDLE search = FindFirstFileW((root + relative + L"\\*").c_str(), &found);
-        if (search == INVALID_HANDLE_VALUE) continue;
-        do {
-            const std::wstring file = found.cFileName;
-            if (file == L"." || file == L"..") continue;
-            const std::wstring below = relative.empty() ? file : relative + L"\\" + file;
-            if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-                folders.push_back(below);
-                continue;
-            }
-            ZipTestEntry entry;
-            entry.name = WideToUtf8(below);
-            std::replace(entry.name.begin(), entry.name.end(), '\\', '/');
-            entry.flags = 1 << 11;  // a UTF-8 name, as tools/release-zip stores it
-            entry.content = platform::ReadWholeFile(root + L"\\" + below);
-            // The bulk stored: bytes that do not compress keep the package big enough to be fetched in five parts.
-            entry.method = below.size() > 4 && below.compare(below.size() - 4, 4, L".bin") == 0 ? 0 : 8;
-            entries.push_back(std::move(entry));
-        } while (FindNextFileW(search, &found));
-        FindClose(search);
-    }
-    EXPECT_GE(entries.size(), 2u) << "the build made no release " << name;
-    return entries;
-}
-
-std::string Listed(const char* release, const std::string& utf8Name) {
-    for (const ZipTestEntry& entry : ReleaseEntries(release))
-        if (entry.name == utf8Name) return entry.content;
-    ADD_FAILURE() << "release " << release << " has no " << utf8Name;
-    return {};
-}
-// The signed main program of the release, which lists its other files.
-std::string ListedMain(const char* release) { return Listed(release, WideToUtf8(kMainExe)); }
-
-// The release `name` as a package, with `more` entries.
-std::string ReleasePackage(const char* name, std::vector<ZipTestEntry> more = {}) {
-    std::vector<ZipTestEntry> entries = ReleaseEntries(name);
-    for (auto& entry : more) entries.push_back(std::move(entry));
-    return BuildZip(entries);
-}
-
-// The base release's files with `newProgram` as the main program (none when empty) and `more`.
-std::string Package(const std::string& newProgram, std::vector<ZipTestEntry> more = {}) {
-    std::vector<ZipTestEntry> entries = ReleaseEntries("base");
-    const std::string mainName = WideToUtf8(kMainExe);
-    entries.erase(std::remove_if(entries.begin(), entries.end(), [&](const ZipTestEntry& e) { return e.name == mainName; }),
-                  entries.end());
-    if (!newProgram.empty()) {
-        ZipTestEntry main;
-        main.name = mainName;
-        main.flags = 1 << 11;
-        main.content = newProgram;
-        entries.push_back(std::move(main));
-    }
-    for (auto& entry : more) entries.push_back(std::move(entry));
-    return BuildZip(entries);
-}
-
 int RequestCount(const std::string& path) {
     auto paths = PortalRequestedPaths();
     return static_cast<int>(std::count(paths.begin(), paths.end(), path));
@@ -168,6 +93,50 @@ std::map<std::string, uint64_t> FilesUnder(const std::wstring& folder, const std
     } while (FindNextFileW(search, &found));
     FindClose(search);
     return files;
+}
+
+// The files of the release `name` as the build made them (tests/e2e/CMakeLists.txt), its signed
+// main program, which lists the others, among them: a package's entries, named with "/".
+std::vector<ZipTestEntry> ReleaseEntries(const char* name) {
+    const std::wstring root = platform::WideFromAnsi(WindowsPath(LUMORA_UPDATE_PACKAGES "/" + std::string(name)));
+    std::vector<ZipTestEntry> entries;
+    for (const auto& [file, size] : FilesUnder(root)) {
+        ZipTestEntry entry;
+        entry.name = file;
+        entry.content = platform::ReadWholeFile(root + L"\\" + platform::WideFromAnsi(WindowsPath(file)));
+        // Stored, the bytes that do not compress keep the package big enough to be fetched in five parts.
+        entry.method = file.size() > 4 && file.compare(file.size() - 4, 4, ".bin") == 0 ? 0 : 8;
+        entries.push_back(std::move(entry));
+    }
+    EXPECT_GE(entries.size(), 2u) << "the build made no release " << name;
+    return entries;
+}
+
+std::string Listed(const char* release, const std::string& file) {
+    for (const ZipTestEntry& entry : ReleaseEntries(release))
+        if (entry.name == file) return entry.content;
+    ADD_FAILURE() << "release " << release << " has no " << file;
+    return {};
+}
+// The signed main program of the release, which lists its other files.
+std::string ListedMain(const char* release) { return Listed(release, platform::AnsiFromWide(kMainExe)); }
+
+// The release `name` as a package, with `more` entries.
+std::string ReleasePackage(const char* name, std::vector<ZipTestEntry> more = {}) {
+    std::vector<ZipTestEntry> entries = ReleaseEntries(name);
+    for (auto& entry : more) entries.push_back(std::move(entry));
+    return BuildZip(entries);
+}
+
+// The base release's files with `newProgram` as the main program (none when empty) and `more`.
+std::string Package(const std::string& newProgram, std::vector<ZipTestEntry> more = {}) {
+    std::vector<ZipTestEntry> entries = ReleaseEntries("base");
+    const std::string mainName = platform::AnsiFromWide(kMainExe);
+    entries.erase(std::remove_if(entries.begin(), entries.end(), [&](const ZipTestEntry& e) { return e.name == mainName; }),
+                  entries.end());
+    if (!newProgram.empty()) entries.push_back(PackageEntry(mainName.c_str(), newProgram));
+    for (auto& entry : more) entries.push_back(std::move(entry));
+    return BuildZip(entries);
 }
 
 // The program folder's files with their bytes, what an update under way leaves aside.
