@@ -315,6 +315,23 @@ void Updater::ExpectACompleteRun() {
 
 TEST_F(Updater, ACompleteRunInstallsRecordsTheVersionStartsTheNewProgramAndCloses) { ExpectACompleteRun(); }
 
+// A release brings its own version record, listed and held from the check until the swap moves it.
+TEST_F(Updater, AReleaseWithItsOwnVersionRecordInstallsIt) {
+    folder->WriteFile(L"config.ini", "[Lumora影视]\r\n版本号=3.18\r\n");
+    ServeUpdate(ReleasePackage("record"));
+    Start();
+    HWND box = WaitForBox();
+    ASSERT_TRUE(box);
+    EXPECT_EQ(MessageBoxText(box), L"更新包下载完成!");
+    PressButton(box, IDOK);
+    ASSERT_TRUE(program->WaitForExit(kRunDeadlineMs));
+    EXPECT_EQ(program->ExitCode(), 0u);
+    EXPECT_TRUE(NewProgramStarted());
+    EXPECT_EQ(folder->ReadFile(L"config.ini"), Listed("record", "config.ini")) << "not the release's record";
+    EXPECT_EQ(VersionRecord(*folder), "3.20");
+    EXPECT_TRUE(folder->ReadFile(kUpdaterExe) == Listed("record", "Pirvex.exe")) << "not the release's updater";
+}
+
 // A program folder named in Thai, a script code page 936 lacks: package, staging folder, version
 // record, the swap and the new program's start all by UTF-16 path.
 class UpdaterInThaiFolder : public Updater {
