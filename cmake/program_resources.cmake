@@ -3,17 +3,26 @@
 set(LUMORA_RC_MANIFEST ${CMAKE_SOURCE_DIR}/common/resources/program.manifest)
 string(REPLACE "." "," LUMORA_RC_VERSION_NUMBERS "${LUMORA_VERSION_NUMBERS}")
 
+# RELEASE_LIST names a release list (common/release_list.h) to embed as RCDATA "RELEASE_LIST"; a
+# FIXTURE is a test's build of a program, which the resources test does not read.
 function(lumora_program_resources target)
-  cmake_parse_arguments(arg "" "ICON;DESCRIPTION" "" ${ARGN})
+  cmake_parse_arguments(arg "FIXTURE" "ICON;DESCRIPTION;RELEASE_LIST" "" ${ARGN})
   get_target_property(LUMORA_RC_FILE_NAME ${target} OUTPUT_NAME)
   string(APPEND LUMORA_RC_FILE_NAME ".exe")
   set(LUMORA_RC_ICON ${arg_ICON})
   set(LUMORA_RC_DESCRIPTION ${arg_DESCRIPTION})
+  set(LUMORA_RC_RELEASE_LIST "")
+  if(arg_RELEASE_LIST)
+    set(LUMORA_RC_RELEASE_LIST "// The release this program belongs to, covered by its signature.\nRELEASE_LIST RCDATA \"${arg_RELEASE_LIST}\"")
+  endif()
   set(rc ${CMAKE_CURRENT_BINARY_DIR}/${target}_resources.rc)
   configure_file(${CMAKE_SOURCE_DIR}/common/resources/program.rc.in ${rc} @ONLY)
   target_sources(${target} PRIVATE ${rc})
   # windres does not scan the files the script names.
-  set_source_files_properties(${rc} PROPERTIES OBJECT_DEPENDS "${arg_ICON};${LUMORA_RC_MANIFEST}")
+  set_source_files_properties(${rc} PROPERTIES OBJECT_DEPENDS "${arg_ICON};${LUMORA_RC_MANIFEST};${arg_RELEASE_LIST}")
+  if(arg_FIXTURE)
+    return()
+  endif()
   # What the resources test reads back: target, file name, description, icon.
   set_property(GLOBAL APPEND PROPERTY LUMORA_PROGRAM_RESOURCES
                "${target}|${LUMORA_RC_FILE_NAME}|${arg_DESCRIPTION}|${arg_ICON}")

@@ -70,10 +70,10 @@ bool MoveWithoutReplacing(const std::wstring& from, const std::wstring& to) {
 UpdateSwap::UpdateSwap(const std::wstring& programFolder)
     : layout_(programFolder), runningProgram_(platform::IdentityOf(platform::RunningProgramPath())) {}
 
-void UpdateSwap::Plan(const StagedUpdate& update) {
+void UpdateSwap::Plan(StagedUpdate& update) {
     plan_.clear();
     std::vector<Entry> mainProgram;
-    for (const CheckedFile& file : update.files) {
+    for (CheckedFile& file : update.files) {
         // The folders the swap makes, outermost first, so an undo removes them innermost first.
         for (size_t slash = file.relative.find(L'\\'); slash != std::wstring::npos;
              slash = file.relative.find(L'\\', slash + 1)) {
@@ -83,7 +83,8 @@ void UpdateSwap::Plan(const StagedUpdate& update) {
             });
             if (!planned && !platform::IsFolder(layout_.In(folder))) plan_.push_back({Kind::Folder, folder});
         }
-        Entry entry{Kind::File, file.relative, platform::IsFile(layout_.In(file.relative)), file.identity};
+        Entry entry{Kind::File, file.relative, platform::IsFile(layout_.In(file.relative)), file.identity,
+                    std::move(file.hold)};
         // Last, so a start during the swap runs the previous program, which undoes it whole.
         (platform::SameName(entry.relative, kMainProgramFile) ? mainProgram : plan_).push_back(entry);
     }
@@ -123,25 +124,33 @@ bool UpdateSwap::ReadPlan() {
     return true;
 }
 
-UpdateSwap::Outcome UpdateSwap::Install(const StagedUpdate& update, std::wstring& failed) {
+void UpdateSwap::ReleaseHolds() {
+    for (Entry& entry : plan_) entry.hold.reset();
+}
+
+UpdateSwap::Outcome UpdateSwap::Install(StagedUpdate update, std::wstring& failed) {
     failed = L"update.journal";
     // The journal first: when one is there, an earlier swap is not settled, and its backup is
     // all that is left of the previous version.
     if (!journal_.Create(layout_.journal)) return Outcome::Undone;
     Plan(update);
     // Whatever lies in the backup folder now is no backup of ours.
-    if (!platform::MakeFolderAnew(layout_.backup)) return Discard() ? Outcome::Undone : Outcome::NotUndone;
+    if (!platform::MakeFolderAnew(layout_.backup)) {
+        ReleaseHolds();
+        return Discard() ? Outcome::Undone : Outcome::NotUndone;
+    }
     bool placed = WritePlan(update.version);
     for (size_t i = 0; placed && i < plan_.size(); ++i) {
         if (plan_[i].kind == Kind::Folder) continue;
         placed = journal_.Append("place " + std::to_string(i)) && Place(plan_[i]);
         if (!placed) failed = plan_[i].relative;
     }
+    ReleaseHolds();
     if (placed && journal_.Append(kInstalled)) return Outcome::Installed;
     return Undo() ? Outcome::Undone : Outcome::NotUndone;
 }
 
-bool UpdateSwap::Place(const Entry& entry) {
+bool UpdateSwap::Place(Entry& entry) {
     const std::wstring staged = layout_.staging + L"\\" + entry.relative;
     const std::wstring target = layout_.In(entry.relative);
     const std::wstring backup = layout_.backup + L"\\" + entry.relative;
@@ -159,10 +168,13 @@ bool UpdateSwap::Place(const Entry& entry) {
                                   FileStep([&] { return platform::CopyDurably(target, backup); });
         if (!backedUp) return false;
     }
-    return FileStep([&] { return platform::CreateFolderTree(platform::ParentFolder(target)); }) &&
-           FileStep([&] { return platform::MoveReplacing(staged, target); }) &&
-           // What came in is what was checked, not a file put in its place meanwhile.
-           (!entry.identity.known || platform::IdentityOf(target) == entry.identity);
+    if (!FileStep([&] { return platform::CreateFolderTree(platform::ParentFolder(target)); }) ||
+        !FileStep([&] { return platform::MoveReplacing(staged, target); }))
+        return false;
+    // In place: from here on it is an installed file, which an undo must be free to replace.
+    entry.hold.reset();
+    // What came in is what was checked, not a file put in its place meanwhile.
+    return !entry.identity.known || platform::IdentityOf(target) == entry.identity;
 }
 
 // Puts one entry back, from whatever point its Place reached: each case below is one such point.

@@ -3,12 +3,14 @@
 // staged one takes its place, and a failure at any step puts every file back as it was. The
 // backup stays until the new program has been seen running ("confirmed").
 #pragma once
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "common/update_journal.h"
 #include "common/update_layout.h"
 #include "platform/file_moves.h"
+#include "platform/locked_file.h"
 
 namespace common {
 
@@ -16,6 +18,9 @@ namespace common {
 struct CheckedFile {
     std::wstring relative;             // below the staging folder, "\\"-separated
     platform::FileIdentity identity;   // of the file that was checked
+    // Keeps the file from being written until the swap has moved it; none in tests that stage
+    // files by hand.
+    std::shared_ptr<platform::LockedFile> hold;
 };
 
 struct StagedUpdate {
@@ -46,7 +51,9 @@ public:
     // what was done is undone (NotUndone: not all of it yet, the journal stays for the next
     // start), and `failed` names the file at which it stopped, relative to the program folder.
     // Nothing is touched when a journal is there already.
-    Outcome Install(const StagedUpdate& update, std::wstring& failed);
+    // The holds of `update` are the swap's from here on: each goes once its file is in place,
+    // all of them before an undo, which must move the files they hold.
+    Outcome Install(StagedUpdate update, std::wstring& failed);
     // The new program runs: from here on the swap is finished, never undone.
     bool Confirm();
     // A start of the installed, unconfirmed version: counted, so that one that never comes up
@@ -79,12 +86,14 @@ private:
         std::wstring relative;
         bool replaces = false;  // a file: one of the same name was in the program folder
         platform::FileIdentity identity;  // a file being installed: the checked one
+        std::shared_ptr<platform::LockedFile> hold;
     };
 
-    void Plan(const StagedUpdate& update);
+    void Plan(StagedUpdate& update);
+    void ReleaseHolds();
     bool WritePlan(const std::string& version);
     bool ReadPlan();
-    bool Place(const Entry& entry);
+    bool Place(Entry& entry);
     bool TakeBack(const Entry& entry);
     bool MoveOwnProgramAside(const std::wstring& path, const std::wstring& aside);
     int starts() const;

@@ -2,12 +2,14 @@
 ; -DVERSION= -DFILE_VERSION=<four numbers> -DCOMPANY= -DCOPYRIGHT= -DICON= -DTARGET= -DOUT_FILE=
 ; -DPROGRAMS=<folder of the signed programs and of config.ini, their version record in code page 936>
 ; -DSIGN_TOOL=<tools/sign-program, which signs the uninstaller in place>
+; -DRELEASE_FILES=<the release list's files as NSIS macros, from tools/installer-files>
 Unicode true
 Target ${TARGET}
 SetCompressor /SOLID lzma
 !include "MUI2.nsh"
 !include "LogicLib.nsh"
 !include "FileFunc.nsh"
+!include "${RELEASE_FILES}"
 
 !define PRODUCT "Lumora影视"
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\${PRODUCT}"
@@ -178,11 +180,11 @@ Section
   RMDir /r "$INSTDIR\update"
   ClearErrors
   File "${PROGRAMS}\${PRODUCT}.exe"
-  File "${PROGRAMS}\Pirvex.exe"
-  ; The version record as the update package carries it, in code page 936 as the programs read
-  ; it: copied whole, so its encoding is ours and not the profile API's, and a record an older
-  ; install kept (even of a newer version) gives way to this version.
-  File "${PROGRAMS}\config.ini"
+  ; Every other file of the release, as its list names them (RELEASE_FILES). Among them the
+  ; version record as the update package carries it, in code page 936 as the programs read it:
+  ; copied whole, so its encoding is ours and not the profile API's, and a record an older install
+  ; kept (even of a newer version) gives way to this version.
+  !insertmacro RELEASE_FILES_INSTALL
   WriteUninstaller "$INSTDIR\uninstall.exe"
   ; A file that could not be written, skipped in a silent run, must not pass for an install.
   ${If} ${Errors}
@@ -203,14 +205,14 @@ Section
   WriteRegDWORD HKCU "${UNINSTALL_KEY}" "NoRepair" 1
 SectionEnd
 
-; What the installer put there and what the programs write: the updater's package file, its
-; journal, the replaced files it keeps during an update and the "update" folder it extracts into.
+; What the installer put there (the main program and the files of its release list) and what the
+; programs write: the updater's package file, its journal, the replaced files it keeps during an
+; update and the "update" folder it extracts into.
 ; FOR_EACH_ENTRY ACTION runs !insertmacro ACTION PATH for each, folders marked by a trailing "\".
 !macro FOR_EACH_ENTRY action
   !insertmacro ${action} "$SMPROGRAMS\${PRODUCT}.lnk"
   !insertmacro ${action} "$INSTDIR\${PRODUCT}.exe"
-  !insertmacro ${action} "$INSTDIR\Pirvex.exe"
-  !insertmacro ${action} "$INSTDIR\config.ini"
+  !insertmacro RELEASE_FILES_FOR_EACH ${action}
   !insertmacro ${action} "$INSTDIR\${PRODUCT}升级程序.exe"
   !insertmacro ${action} "$INSTDIR\${PRODUCT}升级程序.exe.resume"
   !insertmacro ${action} "$INSTDIR\update.journal"

@@ -54,12 +54,12 @@ InstallResult AwaitNewProgram(const std::wstring& programFolder, common::UpdateS
 
 }  // namespace
 
-InstallResult InstallAndStart(const std::wstring& programFolder, const common::StagedUpdate& update,
+InstallResult InstallAndStart(const std::wstring& programFolder, common::StagedUpdate update,
                               const std::atomic<bool>& stop) {
     InstallResult result;
     EndMainPrograms(programFolder);
     common::UpdateSwap swap(programFolder);
-    switch (swap.Install(update, result.failedFile)) {
+    switch (swap.Install(std::move(update), result.failedFile)) {
     case common::UpdateSwap::Outcome::Installed: return AwaitNewProgram(programFolder, swap, stop);
     case common::UpdateSwap::Outcome::Undone: result.outcome = InstallOutcome::SwapFailed; return result;
     case common::UpdateSwap::Outcome::NotUndone: result.outcome = InstallOutcome::NotRestored; return result;

@@ -28,7 +28,7 @@ struct InstallResult {
 constexpr unsigned kNewProgramUpMs = 60000;
 
 // Runs on a thread of its own: the wait for the new program takes seconds.
-InstallResult InstallAndStart(const std::wstring& programFolder, const common::StagedUpdate& update,
+InstallResult InstallAndStart(const std::wstring& programFolder, common::StagedUpdate update,
                               const std::atomic<bool>& stop);
 // For an installed swap that an earlier updater left waiting for its new program (`swap` holds
 // its journal): starts the new program and waits for it as after an install.

@@ -2,13 +2,17 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <optional>
 #include <utility>
 
+#include "common/dropped_files.h"
+#include "common/embedded_release_list.h"
 #include "common/manifest.h"
 #include "common/update_layout.h"
 #include "common/version_record.h"
 #include "lumora_settings.h"
+#include "platform/file_digest.h"
 #include "platform/folder_tree.h"
 #include "platform/key_pins.h"
 #include "platform/program_image.h"
@@ -35,6 +39,12 @@ bool SignedByPublisher(const platform::LockedFile& file, const std::string& publ
     return pins && platform::VerifyPublisherSignature(file, publisher, *pins);
 }
 
+bool AsListed(const platform::LockedFile& file, const common::ReleaseFile& listed) {
+    platform::FileDigest digest;
+    return platform::DigestOfFile(file.handle(), digest) && digest.size == listed.size &&
+           digest.sha256 == listed.sha256;
+}
+
 }  // namespace
 
 std::string InstalledVersion(const std::wstring& programFolder) {
@@ -43,20 +53,48 @@ std::string InstalledVersion(const std::wstring& programFolder) {
     return common::ReadVersionRecord(common::VersionRecordPathIn(programFolder));
 }
 
-bool CheckedPackage::CheckImage(const std::wstring& path, const std::string& publisher, bool& isImage) {
-    platform::LockedFile file;
+bool CheckedPackage::Hold(const std::wstring& staging, const std::wstring& relative, const std::string& publisher,
+                          bool& isImage) {
+    HeldFile held{relative, {}};
     // A file someone holds open for writing could change after the check: refused like a bad one.
     isImage = true;
-    if (!file.Open(path)) return false;
-    isImage = platform::IsProgramImage(file);
-    if (!isImage) return true;
-    if (!SignedByPublisher(file, publisher)) return false;
-    held_.push_back(std::move(file));
+    if (!held.file.Open(staging + L"\\" + relative)) return false;
+    isImage = platform::IsProgramImage(held.file);
+    if (isImage && !SignedByPublisher(held.file, publisher)) return false;
+    held_.push_back(std::move(held));
     return true;
+}
+
+PackageVerdict CheckedPackage::CompareWithList(const common::ReleaseList& list, std::wstring& file) const {
+    std::map<std::wstring, const common::ReleaseFile*> unseen;
+    for (const common::ReleaseFile& listed : list.files) unseen[common::FoldedName(listed.name)] = &listed;
+    std::vector<std::pair<const HeldFile*, const common::ReleaseFile*>> matched;
+    for (const HeldFile& held : held_) {
+        if (platform::SameName(held.relative, common::kMainProgramFile)) continue;
+        auto listed = unseen.find(common::FoldedName(held.relative));
+        if (listed == unseen.end()) {
+            file = held.relative;
+            return PackageVerdict::UnlistedFile;
+        }
+        matched.emplace_back(&held, listed->second);
+        unseen.erase(listed);
+    }
+    if (!unseen.empty()) {
+        file = unseen.begin()->second->name;
+        return PackageVerdict::MissingFile;
+    }
+    // Hashed last, and through the handles held until the swap: the names settled first cost nothing.
+    for (const auto& [held, listed] : matched) {
+        if (AsListed(held->file, *listed)) continue;
+        file = held->relative;
+        return PackageVerdict::ChangedFile;
+    }
+    return PackageVerdict::Accepted;
 }
 
 PackageCheck CheckedPackage::Check(const std::wstring& staging, const std::wstring& programFolder,
                                    const std::string& advertisedVersion, const std::string& publisher) {
+    staging_ = staging;
     PackageCheck check;
     const std::wstring mainProgram = staging + L"\\" + common::kMainProgramFile;
     if (!platform::IsFile(mainProgram)) {
@@ -72,18 +110,15 @@ PackageCheck CheckedPackage::Check(const std::wstring& staging, const std::wstri
         return check;
     }
     bool isImage = false;
-    if (!CheckImage(mainProgram, publisher, isImage) || !isImage) {
+    if (!Hold(staging, common::kMainProgramFile, publisher, isImage) || !isImage) {
         check.verdict = PackageVerdict::NotSigned;
         check.file = common::kMainProgramFile;
         return check;
     }
     // Whatever its name: Windows loads a DLL or runs a program by its content.
-    files_.clear();
     for (const platform::TreeEntry& entry : staged) {
-        if (!entry.folder)
-            files_.push_back({entry.relative, platform::IdentityOf(staging + L"\\" + entry.relative)});
         if (entry.folder || platform::SameName(entry.relative, common::kMainProgramFile) ||
-            CheckImage(staging + L"\\" + entry.relative, publisher, isImage))
+            Hold(staging, entry.relative, publisher, isImage))
             continue;
         check.verdict = PackageVerdict::NotSigned;
         check.file = entry.relative;
@@ -91,46 +126,88 @@ PackageCheck CheckedPackage::Check(const std::wstring& staging, const std::wstri
     }
     platform::ReadProductVersion(mainProgram, check.newVersion);
     check.installedVersion = InstalledVersion(programFolder);
-    if (check.newVersion.empty() || !SameVersion(check.newVersion, advertisedVersion))
+    if (check.newVersion.empty() || !SameVersion(check.newVersion, advertisedVersion)) {
         check.verdict = PackageVerdict::NotAdvertisedVersion;
-    else if (common::IsNewerVersion(check.installedVersion, check.newVersion))
+        return check;
+    }
+    if (common::IsNewerVersion(check.installedVersion, check.newVersion)) {
         check.verdict = PackageVerdict::OlderThanInstalled;
+        return check;
+    }
+    // Read by path from the held file, which nobody can change: the list the signature covers.
+    common::ReleaseList list;
+    if (!common::ReadEmbeddedReleaseList(mainProgram, list)) {
+        check.verdict = PackageVerdict::NoReleaseList;
+        check.file = common::kMainProgramFile;
+        return check;
+    }
+    check.listedVersion = list.version;
+    if (!SameVersion(check.newVersion, list.version)) {
+        check.verdict = PackageVerdict::NotListedVersion;
+        check.file = common::kMainProgramFile;
+        check.fileVersion = check.newVersion;
+        return check;
+    }
+    check.verdict = CompareWithList(list, check.file);
+    if (check.verdict != PackageVerdict::Accepted) return check;
+    // The updater that comes with the release is of its version: an older one, listed by mistake
+    // or not, would bring its old faults back.
+    const std::wstring updater = staging + L"\\" + common::kUpdaterFile;
+    if (platform::IsFile(updater) &&
+        (!platform::ReadProductVersion(updater, check.fileVersion) || !SameVersion(check.fileVersion, list.version))) {
+        check.verdict = PackageVerdict::NotListedVersion;
+        check.file = common::kUpdaterFile;
+        return check;
+    }
+    common::ReleaseList installed;
+    if (common::ReadEmbeddedReleaseList(programFolder + L"\\" + common::kMainProgramFile, installed))
+        check.dropped = common::DroppedFiles(installed, list);
     return check;
 }
 
-bool CheckedPackage::Hold(const std::wstring& staging, const std::wstring& relative) {
-    platform::LockedFile file;
-    if (!file.Open(staging + L"\\" + relative)) return false;
-    files_.erase(std::remove_if(files_.begin(), files_.end(),
-                                [&](const common::CheckedFile& f) { return platform::SameName(f.relative, relative); }),
-                 files_.end());
-    files_.push_back({relative, platform::IdentityOf(file.handle())});
-    held_.push_back(std::move(file));
+bool CheckedPackage::HoldWritten(const std::wstring& relative) {
+    for (const HeldFile& held : held_)
+        if (platform::SameName(held.relative, relative)) return true;
+    HeldFile held{relative, {}};
+    if (!held.file.Open(staging_ + L"\\" + relative)) return false;
+    held_.push_back(std::move(held));
     return true;
 }
 
-common::StagedUpdate CheckedPackage::Staged(const std::string& version) const {
+common::StagedUpdate CheckedPackage::TakeStaged(const std::string& version, std::vector<std::wstring> dropped) {
     common::StagedUpdate update;
     update.version = version;
-    update.files = files_;
+    update.dropped = std::move(dropped);
+    for (HeldFile& held : held_) {
+        auto file = std::make_shared<platform::LockedFile>(std::move(held.file));
+        update.files.push_back({held.relative, platform::IdentityOf(file->handle()), file});
+    }
+    held_.clear();
     return update;
 }
 
 std::string RefusalMessage(const PackageCheck& check) {
     const std::string version = check.newVersion.empty() ? "无" : check.newVersion;
+    const std::string file = platform::AnsiFromWide(check.file);
     switch (check.verdict) {
     case PackageVerdict::Accepted: return {};
     case PackageVerdict::NoMainProgram: return "更新包中没有Lumora影视.exe，更新已停止。";
-    case PackageVerdict::ReservedName:
-        return "更新包中的" + platform::AnsiFromWide(check.file) + "占用了更新程序自用的名称，更新已停止。";
+    case PackageVerdict::ReservedName: return "更新包中的" + file + "占用了更新程序自用的名称，更新已停止。";
     case PackageVerdict::NotSigned:
         if (check.file == common::kMainProgramFile) return "新版Lumora影视.exe未通过数字签名校验，更新已停止。";
-        return "更新包中的" + platform::AnsiFromWide(check.file) + "未通过数字签名校验，更新已停止。";
+        return "更新包中的" + file + "未通过数字签名校验，更新已停止。";
     case PackageVerdict::NotAdvertisedVersion:
         return "新版Lumora影视.exe的版本(" + version + ")与服务器公布的版本不符，更新已停止。";
     case PackageVerdict::OlderThanInstalled:
         return "新版Lumora影视.exe的版本(" + version + ")比已安装的版本(" + check.installedVersion +
                ")旧，更新已停止。";
+    case PackageVerdict::NoReleaseList: return "新版Lumora影视.exe中没有有效的文件清单，更新已停止。";
+    case PackageVerdict::UnlistedFile: return "更新包中的" + file + "不在文件清单中，更新已停止。";
+    case PackageVerdict::MissingFile: return "更新包中缺少文件清单所列的" + file + "，更新已停止。";
+    case PackageVerdict::ChangedFile: return "更新包中的" + file + "与文件清单不符，更新已停止。";
+    case PackageVerdict::NotListedVersion:
+        return "更新包中的" + file + "的版本(" + (check.fileVersion.empty() ? "无" : check.fileVersion) +
+               ")与文件清单的版本(" + check.listedVersion + ")不符，更新已停止。";
     }
     return {};
 }

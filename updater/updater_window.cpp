@@ -120,13 +120,12 @@ void Report(const InstallResult& result) {
 }
 
 // On a thread of its own: the swap, then the wait for the new program.
-void Install(std::shared_ptr<CheckedPackage> package, std::string version) {
+void Install(common::StagedUpdate update) {
     GateVisit visit(g_gate);
     if (!visit.admitted()) return;
-    // The checked files stay held through the swap: nobody writes them on their way in.
-    InstallResult result = InstallAndStart(Layout().folder, package->Staged(version), g_gate.cut());
-    package->Release();
-    // Undone whole, the journal gone: what is left staged was held until now.
+    // The checked files stay held until each is in place: nobody writes them on their way in.
+    InstallResult result = InstallAndStart(Layout().folder, std::move(update), g_gate.cut());
+    // Undone whole, the journal gone: what is left staged goes too.
     if (result.outcome == InstallOutcome::SwapFailed || result.outcome == InstallOutcome::NewProgramFailed)
         platform::RemoveTree(Layout().staging);
     Report(result);
@@ -139,12 +138,21 @@ void AwaitInstalled(std::shared_ptr<common::UpdateSwap> swap) {
     Report(StartInstalled(Layout().folder, *swap, g_gate.cut()));
 }
 
-// `package` keeps the checked programs locked until the swap moves them.
-void FinishUpdate(std::shared_ptr<CheckedPackage> package) {
+// `update` holds the checked files until the swap moves them.
+void FinishUpdate(std::shared_ptr<common::StagedUpdate> update) {
     UpdaterState& state = State();
     platform::ShowMessage(g_updaterWindow->hwnd(), "更新包下载完成!");
     platform::RemoveDownload(state.packagePath);
-    std::thread(Install, std::move(package), common::Field(state.manifest, 2)).detach();
+    std::thread(Install, std::move(*update)).detach();
+}
+
+// The version record moves in with the files it describes. A release brings its own, listed and
+// held unchanged since the check, so it is written only when it says another version or is
+// missing.
+bool RecordVersion(const std::wstring& staging, const std::string& version) {
+    const std::wstring record = common::VersionRecordPathIn(staging);
+    if (platform::IsFile(record) && common::ReadVersionRecord(record) == version) return true;
+    return common::WriteVersionRecord(version, record);
 }
 
 // Runs on the component's thread, so the window keeps answering while the archive unpacks.
@@ -174,9 +182,7 @@ void OnDownloadEnded() {
     auto package = std::make_shared<CheckedPackage>();
     PackageCheck check = package->Check(layout.staging, layout.folder, version, PIRVEX_PUBLISHER);
     std::string refusal = RefusalMessage(check);
-    // The version record moves in with the files it describes.
-    if (refusal.empty() && (!common::WriteVersionRecord(version, common::VersionRecordPathIn(layout.staging)) ||
-                            !package->Hold(layout.staging, L"config.ini")))
+    if (refusal.empty() && (!RecordVersion(layout.staging, version) || !package->HoldWritten(L"config.ini")))
         refusal = "版本号未能写入config.ini，更新已停止。";
     if (!refusal.empty()) {
         package->Release();
@@ -184,7 +190,8 @@ void OnDownloadEnded() {
         Tell(refusal);
         return;
     }
-    g_gate.Post([package]() mutable { FinishUpdate(std::move(package)); });
+    auto update = std::make_shared<common::StagedUpdate>(package->TakeStaged(version, std::move(check.dropped)));
+    g_gate.Post([update] { FinishUpdate(update); });
 }
 
 // What an earlier update left is settled before anything new is staged. False when this run

@@ -58,34 +58,6 @@ std::string WindowsPath(std::string path) {
 
 std::string Sample(const char* name) { return platform::ReadWholeFile(platform::WideFromAnsi(WindowsPath(LUMORA_UPDATER_SAMPLES "/" + std::string(name)))); }
 
-// Bytes that do not compress, so the package is big enough to be fetched in five parts.
-std::string Incompressible(size_t size) {
-    std::string bytes(size, '\0');
-    uint32_t x = 2463534242u;
-    for (char& c : bytes) {
-        x ^= x << 13, x ^= x >> 17, x ^= x << 5;
-        c = static_cast<char>(x);
-    }
-    return bytes;
-}
-
-// A package holding `newProgram` as the main program (none when empty) and two more files.
-std::string Package(const std::string& newProgram, std::vector<ZipTestEntry> more = {}) {
-    auto entry = [](const char* name, std::string content, uint16_t method) {
-        ZipTestEntry e;
-        e.name = name;
-        e.content = std::move(content);
-        e.method = method;
-        return e;
-    };
-    std::vector<ZipTestEntry> entries;
-    if (!newProgram.empty()) entries.push_back(entry("Lumora影视.exe", newProgram, 8));
-    entries.push_back(entry("skin/readme.txt", kReadme, 8));
-    entries.push_back(entry("data/payload.bin", Incompressible(256 * 1024), 0));
-    for (auto& entry : more) entries.push_back(std::move(entry));
-    return BuildZip(entries);
-}
-
 int RequestCount(const std::string& path) {
     auto paths = PortalRequestedPaths();
     return static_cast<int>(std::count(paths.begin(), paths.end(), path));
@@ -128,6 +100,50 @@ std::map<std::string, uint64_t> FilesUnder(const std::wstring& folder, const std
     } while (FindNextFileW(search, &found));
     FindClose(search);
     return files;
+}
+
+// The files of the release `name` as the build made them (tests/e2e/CMakeLists.txt), its signed
+// main program, which lists the others, among them: a package's entries, named with "/".
+std::vector<ZipTestEntry> ReleaseEntries(const char* name) {
+    const std::wstring root = platform::WideFromAnsi(WindowsPath(LUMORA_UPDATE_PACKAGES "/" + std::string(name)));
+    std::vector<ZipTestEntry> entries;
+    for (const auto& [file, size] : FilesUnder(root)) {
+        ZipTestEntry entry;
+        entry.name = file;
+        entry.content = platform::ReadWholeFile(root + L"\\" + platform::WideFromAnsi(WindowsPath(file)));
+        // Stored, the bytes that do not compress keep the package big enough to be fetched in five parts.
+        entry.method = file.size() > 4 && file.compare(file.size() - 4, 4, ".bin") == 0 ? 0 : 8;
+        entries.push_back(std::move(entry));
+    }
+    EXPECT_GE(entries.size(), 2u) << "the build made no release " << name;
+    return entries;
+}
+
+std::string Listed(const char* release, const std::string& file) {
+    for (const ZipTestEntry& entry : ReleaseEntries(release))
+        if (entry.name == file) return entry.content;
+    ADD_FAILURE() << "release " << release << " has no " << file;
+    return {};
+}
+// The signed main program of the release, which lists its other files.
+std::string ListedMain(const char* release) { return Listed(release, platform::AnsiFromWide(kMainExe)); }
+
+// The release `name` as a package, with `more` entries.
+std::string ReleasePackage(const char* name, std::vector<ZipTestEntry> more = {}) {
+    std::vector<ZipTestEntry> entries = ReleaseEntries(name);
+    for (auto& entry : more) entries.push_back(std::move(entry));
+    return BuildZip(entries);
+}
+
+// The base release's files with `newProgram` as the main program (none when empty) and `more`.
+std::string Package(const std::string& newProgram, std::vector<ZipTestEntry> more = {}) {
+    std::vector<ZipTestEntry> entries = ReleaseEntries("base");
+    const std::string mainName = platform::AnsiFromWide(kMainExe);
+    entries.erase(std::remove_if(entries.begin(), entries.end(), [&](const ZipTestEntry& e) { return e.name == mainName; }),
+                  entries.end());
+    if (!newProgram.empty()) entries.push_back(PackageEntry(mainName.c_str(), newProgram));
+    for (auto& entry : more) entries.push_back(std::move(entry));
+    return BuildZip(entries);
 }
 
 // The program folder's files with their bytes, what an update under way leaves aside.
@@ -286,7 +302,7 @@ protected:
 bool Updater::rootsTrusted_ = false;
 
 void Updater::ExpectACompleteRun() {
-    ServeUpdate(Package(Sample("signed-right.exe")));
+    ServeUpdate(ReleasePackage("base"));
     UpdaterView view = Start();
     HWND box = WaitForBox();
     ASSERT_TRUE(box);
@@ -298,7 +314,7 @@ void Updater::ExpectACompleteRun() {
     EXPECT_TRUE(folder->Exists(kPackageFile));
     EXPECT_FALSE(folder->Exists(L"config.ini"));
     EXPECT_FALSE(folder->EverStarted(kMainExe));
-    EXPECT_TRUE(folder->ReadFile(kStagedProgram) == Sample("signed-right.exe")) << "staged, not yet in place";
+    EXPECT_TRUE(folder->ReadFile(kStagedProgram) == ListedMain("base")) << "staged, not yet in place";
     EXPECT_EQ(RequestCount(kPackageUrlPath), 5) << "five connections, one range each";
 
     PressButton(box, IDOK);
@@ -308,13 +324,30 @@ void Updater::ExpectACompleteRun() {
     EXPECT_EQ(program->ExitCode(), 0u);
     EXPECT_FALSE(folder->Exists(kPackageFile));
     EXPECT_EQ(VersionRecord(*folder), "3.20");
-    EXPECT_TRUE(folder->ReadFile(kMainExe) == Sample("signed-right.exe")) << "not the package's program";
+    EXPECT_TRUE(folder->ReadFile(kMainExe) == ListedMain("base")) << "not the package's program";
     EXPECT_EQ(folder->ReadFile(L"skin\\readme.txt"), kReadme);
     EXPECT_TRUE(NewProgramStarted());
     ExpectNoLeftovers();
 }
 
 TEST_F(Updater, ACompleteRunInstallsRecordsTheVersionStartsTheNewProgramAndCloses) { ExpectACompleteRun(); }
+
+// A release brings its own version record, listed and held from the check until the swap moves it.
+TEST_F(Updater, AReleaseWithItsOwnVersionRecordInstallsIt) {
+    folder->WriteFile(L"config.ini", "[Lumora影视]\r\n版本号=3.18\r\n");
+    ServeUpdate(ReleasePackage("record"));
+    Start();
+    HWND box = WaitForBox();
+    ASSERT_TRUE(box);
+    EXPECT_EQ(MessageBoxText(box), L"更新包下载完成!");
+    PressButton(box, IDOK);
+    ASSERT_TRUE(program->WaitForExit(kRunDeadlineMs));
+    EXPECT_EQ(program->ExitCode(), 0u);
+    EXPECT_TRUE(NewProgramStarted());
+    EXPECT_EQ(folder->ReadFile(L"config.ini"), Listed("record", "config.ini")) << "not the release's record";
+    EXPECT_EQ(VersionRecord(*folder), "3.20");
+    EXPECT_TRUE(folder->ReadFile(kUpdaterExe) == Listed("record", "Pirvex.exe")) << "not the release's updater";
+}
 
 // A program folder named in Thai, a script code page 936 lacks: package, staging folder, version
 // record, the swap and the new program's start all by UTF-16 path.
@@ -326,7 +359,7 @@ protected:
 TEST_F(UpdaterInThaiFolder, ACompleteRunInstallsRecordsTheVersionStartsTheNewProgramAndCloses) { ExpectACompleteRun(); }
 
 TEST_F(Updater, ShowsTheDownloadAsItArrives) {
-    ServeUpdate(Package(Sample("signed-right.exe")));
+    ServeUpdate(ReleasePackage("base"));
     // Paced to last seconds, so the readouts are seen on the way however busy the machine.
     PortalKnobs(R"({"path":"/pkg/update.zip","throttle":20000})");
     UpdaterView view = Start();
@@ -416,7 +449,7 @@ TEST_F(Updater, WithoutAManifestThatNamesAPackageStaysAsDesignedAndSaysNothing) 
 
 TEST_F(Updater, DeletesALeftoverPackageBeforeTheDownload) {
     folder->WriteFile(kPackageFile, "a package from an earlier run");
-    ServeUpdate(Package(Sample("signed-right.exe")));
+    ServeUpdate(ReleasePackage("base"));
     Start();
     HWND box = WaitForBox();
     ASSERT_TRUE(box);
@@ -429,14 +462,14 @@ TEST_F(Updater, DeletesALeftoverPackageBeforeTheDownload) {
 }
 
 TEST_F(Updater, ALeftoverPackageThatCannotBeDeletedStopsTheUpdate) {
-    std::string stale = Package(Sample("signed-right.exe"));
+    std::string stale = ReleasePackage("base");
     folder->WriteFile(kPackageFile, stale);
     // Held open without delete sharing, as a program still reading it would, until the updater
     // has ended.
     platform::UniqueHandle held(CreateFileW(folder->File(kPackageFile).c_str(), GENERIC_READ, FILE_SHARE_READ,
                                             nullptr, OPEN_EXISTING, 0, nullptr));
     ASSERT_TRUE(held);
-    ServeUpdate(Package(Sample("signed-right.exe")));
+    ServeUpdate(ReleasePackage("base"));
     Start();
     ASSERT_TRUE(window);
     CloseWhileStuck();
@@ -461,7 +494,7 @@ TEST_F(Updater, AMissingPackageLeavesTheWindowOpenWithAnEmptyPercentLabel) {
 }
 
 TEST_F(Updater, AnIncompleteTransferLeavesThePartialFileAndGoesNoFurther) {
-    std::string package = Package(Sample("signed-right.exe"));
+    std::string package = ReleasePackage("base");
     size_t half = package.size() / 2;
     ServeUpdate(package);
     // Without a stated length the connection's end looks like the file's end.
@@ -478,7 +511,7 @@ TEST_F(Updater, AnIncompleteTransferLeavesThePartialFileAndGoesNoFurther) {
 }
 
 TEST_F(Updater, ATransferThatFailsForGoodRemovesThePackageFile) {
-    std::string package = Package(Sample("signed-right.exe"));
+    std::string package = ReleasePackage("base");
     ServeUpdate(package);
     // Every answer breaks off at the same byte: the component gives up after a few tries.
     PortalKnobs(R"({"path":"/pkg/update.zip","ranges":false,"cut_after":)" + std::to_string(package.size() / 2) + "}");
@@ -496,7 +529,7 @@ TEST_F(Updater, AFailedTransferWhosePackageCannotBeDeletedIsNeverUnpacked) {
     // An untouched staging folder shows that no extraction began: each one empties it first.
     CreateDirectoryW(folder->File(L"update").c_str(), nullptr);
     folder->WriteFile(L"update\\marker.txt", "left by an earlier run");
-    std::string package = Package(Sample("signed-right.exe"));
+    std::string package = ReleasePackage("base");
     ServeUpdate(package);
     PortalKnobs(R"({"path":"/pkg/update.zip","ranges":false,"throttle":100000,"cut_after":)" +
                 std::to_string(package.size() / 2) + "}");
@@ -519,7 +552,7 @@ TEST_F(Updater, AFailedTransferWhosePackageCannotBeDeletedIsNeverUnpacked) {
 }
 
 TEST_F(Updater, FetchesFromAServerWithoutRangesOverOneConnection) {
-    ServeUpdate(Package(Sample("signed-right.exe")));
+    ServeUpdate(ReleasePackage("base"));
     PortalKnobs(R"({"path":"/pkg/update.zip","ranges":false})");
     Start();
     HWND box = WaitForBox();
@@ -559,7 +592,7 @@ TEST_F(Updater, ANewProgramWithoutTheRightSignatureIsNeverStarted) {
 }
 
 TEST_F(Updater, ClosingTheWindowDuringTheDownloadStopsItAndEndsCleanly) {
-    ServeUpdate(Package(Sample("signed-right.exe")));
+    ServeUpdate(ReleasePackage("base"));
     PortalKnobs(R"({"path":"/pkg/update.zip","throttle":10000})");
     UpdaterView view = Start();
     ASSERT_TRUE(window);
@@ -575,9 +608,9 @@ TEST_F(Updater, AnswersDuringTheExtractionAndClosingTheWindowStopsItWithoutAPart
     // The large entry comes last, and holds enough zeros that the extraction, however fast, is
     // still on it when the close below arrives; stopped early, it costs little.
     const uint64_t kLarge = 512ull << 20;
-    ServeUpdate(Package(Sample("signed-right.exe"), {ZeroFilledEntry("data/zeros.bin", kLarge)}));
+    ServeUpdate(ReleasePackage("base", {ZeroFilledEntry("data/zeros.bin", kLarge)}));
     const std::map<std::string, uint64_t> listing = {
-        {platform::AnsiFromWide(kMainExe), Sample("signed-right.exe").size()},
+        {platform::AnsiFromWide(kMainExe), ListedMain("base").size()},
         {"skin/readme.txt", sizeof kReadme - 1},
         {"data/payload.bin", 256 * 1024},
         {"data/zeros.bin", kLarge},
@@ -607,7 +640,7 @@ TEST_F(Updater, AnswersDuringTheExtractionAndClosingTheWindowStopsItWithoutAPart
 }
 
 TEST_F(Updater, APackageAddressFollowedByALineEndIsFetched) {
-    PortalPutFile(kPackageUrlPath, Package(Sample("signed-right.exe")));
+    PortalPutFile(kPackageUrlPath, ReleasePackage("base"));
     PortalPutFile("/update.txt", "Lumora|3.20| " + PortalUrl() + kPackageUrlPath + " \r\n");
     Start();
     HWND box = WaitForBox();
@@ -627,7 +660,7 @@ TEST_F(Updater, AManifestWithoutEndIsGivenUp) {
 }
 
 TEST_F(Updater, APackageLargerThanAllowedIsNotFetched) {
-    ServeUpdate(Package(Sample("signed-right.exe")));
+    ServeUpdate(ReleasePackage("base"));
     // Endless, so the answer ends only when the updater lets go of it; paced, so that WinINet,
     // which reads on while closing as long as bytes are waiting, lets go at once.
     PortalKnobs(R"({"path":"/pkg/update.zip","ranges":false,"endless":true,"throttle":100000,"stated_length":)" +
@@ -635,6 +668,7 @@ TEST_F(Updater, APackageLargerThanAllowedIsNotFetched) {
     UpdaterView view = Start();
     ASSERT_TRUE(window);
     ASSERT_TRUE(AnswersEnded(kPackageUrlPath)) << "the updater is still fetching it";
+    ExpectTheMessage(L"更新包大于允许的大小，已停止下载。");
     EXPECT_EQ(view.Percent(), L"");
     CloseWhileStuck();
     EXPECT_FALSE(folder->Exists(kPackageFile));
@@ -660,7 +694,7 @@ TEST_F(Updater, AnOlderVersionIsRefusedBeforeAnyDownloadAndAnEqualOneInstalled) 
         folder->AddBuiltProgram(kUpdaterExe, kUpdaterExe);
         if (c.installed) folder->WriteFile(kMainExe, Sample(c.installed));
         if (c.record) folder->WriteFile(L"config.ini", std::string("[Lumora影视]\r\n版本号=") + c.record + "\r\n");
-        PortalPutFile(kPackageUrlPath, Package(Sample("signed-right.exe")));
+        PortalPutFile(kPackageUrlPath, ReleasePackage("base"));
         PortalPutFile("/update.txt", std::string("Lumora|") + c.offered + "|" + PortalUrl() + kPackageUrlPath);
         Start();
         HWND box = WaitForBox();
@@ -682,18 +716,19 @@ TEST_F(Updater, AnOlderVersionIsRefusedBeforeAnyDownloadAndAnEqualOneInstalled) 
 }
 
 TEST_F(Updater, EveryProgramInThePackageMustCarryTheSignature) {
-    // `said` names the file refused; none when the package is accepted.
-    struct Case { const char* what; ZipTestEntry extra; const wchar_t* said; } cases[] = {
-        {"an unsigned library beside the program", PackageEntry("wininet.dll", Sample("unsigned.exe")),
+    // `said` names the file refused; none when the package is accepted. The accepted ones are
+    // releases that list their library (helper.dll, signed; notes.dll, data).
+    struct Case { const char* what; std::string package; const wchar_t* said; } cases[] = {
+        {"an unsigned library beside the program", ReleasePackage("base", {PackageEntry("wininet.dll", Sample("unsigned.exe"))}),
          L"更新包中的wininet.dll未通过数字签名校验，更新已停止。"},
-        {"another publisher's library", PackageEntry("msimg32.dll", Sample("signed-other.exe")),
+        {"another publisher's library", ReleasePackage("base", {PackageEntry("msimg32.dll", Sample("signed-other.exe"))}),
          L"更新包中的msimg32.dll未通过数字签名校验，更新已停止。"},
-        {"a tampered library", PackageEntry("plugins/codec.dll", Sample("tampered.exe")),
+        {"a tampered library", ReleasePackage("base", {PackageEntry("plugins/codec.dll", Sample("tampered.exe"))}),
          L"更新包中的plugins\\codec.dll未通过数字签名校验，更新已停止。"},
-        {"a program under a data name", PackageEntry("skin/readme2.txt", Sample("unsigned.exe")),
+        {"a program under a data name", ReleasePackage("base", {PackageEntry("skin/readme2.txt", Sample("unsigned.exe"))}),
          L"更新包中的skin\\readme2.txt未通过数字签名校验，更新已停止。"},
-        {"a signed library", PackageEntry("helper.dll", Sample("signed-right.exe")), nullptr},
-        {"data under a library's name", PackageEntry("notes.dll", "no program at all"), nullptr},
+        {"a signed library", ReleasePackage("helper"), nullptr},
+        {"data under a library's name", ReleasePackage("notes"), nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -701,7 +736,7 @@ TEST_F(Updater, EveryProgramInThePackageMustCarryTheSignature) {
         folder = std::make_unique<ProgramFolder>(FolderName());
         folder->AddBuiltProgram(kUpdaterExe, kUpdaterExe);
         folder->WriteFile(L"config.ini", "[Lumora影视]\r\n版本号=3.18\r\n");
-        ServeUpdate(Package(Sample("signed-right.exe"), {c.extra}));
+        ServeUpdate(c.package);
         Start();
         HWND box = WaitForBox();
         ASSERT_TRUE(box);
@@ -721,7 +756,7 @@ TEST_F(Updater, EveryProgramInThePackageMustCarryTheSignature) {
 }
 
 TEST_F(Updater, TheCheckedFilesCannotBeChangedAndAFilePutInTheirPlaceIsNeverSwappedIn) {
-    ServeUpdate(Package(Sample("signed-right.exe"), {PackageEntry("helper.dll", Sample("signed-right.exe"))}));
+    ServeUpdate(ReleasePackage("helper"));
     folder->WriteFile(L"unsigned.exe", Sample("unsigned.exe"));
     const auto previous = Contents(*folder);
     Start();
@@ -738,8 +773,8 @@ TEST_F(Updater, TheCheckedFilesCannotBeChangedAndAFilePutInTheirPlaceIsNeverSwap
     }
     // The swap must be free to move them, so another file can take a name's place; it is not
     // the file that was checked, and the swap stops at it and undoes everything.
-    ASSERT_TRUE(MoveFileExW(folder->File(L"unsigned.exe").c_str(), folder->File(L"update\\helper.dll").c_str(),
-                            MOVEFILE_REPLACE_EXISTING));
+    ASSERT_TRUE(MoveFileW(folder->File(L"update\\helper.dll").c_str(), folder->File(L"update\\aside.dll").c_str()));
+    ASSERT_TRUE(MoveFileW(folder->File(L"unsigned.exe").c_str(), folder->File(L"update\\helper.dll").c_str()));
     box = AnswerDoneAndWaitForTheNextBox(box, kRunDeadlineMs);
     ASSERT_TRUE(box) << "the refusal went unsaid";
     EXPECT_EQ(MessageBoxText(box), L"更新未能完成：无法写入helper.dll。已恢复原来的版本。");
@@ -797,7 +832,7 @@ TEST_F(Updater, AVersionRecordThatCannotBeWrittenStopsTheUpdateAndIsSaid) {
         if (c.blockedInProgramFolder) {
             ASSERT_TRUE(CreateDirectoryW(folder->File(L"config.ini").c_str(), nullptr));
         }
-        ServeUpdate(Package(Sample("signed-right.exe"), c.more));
+        ServeUpdate(ReleasePackage("base", c.more));
         Start();
         HWND box = WaitForBox();
         ASSERT_TRUE(box);
@@ -823,7 +858,7 @@ TEST_F(Updater, APackageThatIsNotWhatTheManifestSaysIsRefused) {
         {"an older signed build offered as newer", "3.20", Package(Sample("signed-right-3.17.exe")),
          L"新版Lumora影视.exe的版本(3.17)与服务器公布的版本不符，更新已停止。"},
         // It would be taken for the update's own journal.
-        {"a package bringing a journal", "3.20", Package(Sample("signed-right.exe"), {PackageEntry("update.journal", "begin")}),
+        {"a package bringing a journal", "3.20", ReleasePackage("base", {PackageEntry("update.journal", "begin")}),
          L"更新包中的update.journal占用了更新程序自用的名称，更新已停止。"},
         // Taken for the download's own: the next update would delete them or resume from them.
         {"a package bringing the package's name", "3.20",
@@ -852,11 +887,67 @@ TEST_F(Updater, APackageThatIsNotWhatTheManifestSaysIsRefused) {
     }
 }
 
+// The release `name` with the file `utf8Name` given `content`, or left out when it is null.
+std::string ReleaseChanged(const char* name, const std::string& utf8Name, const std::string* content) {
+    std::vector<ZipTestEntry> entries = ReleaseEntries(name);
+    auto entry = std::find_if(entries.begin(), entries.end(), [&](const ZipTestEntry& e) { return e.name == utf8Name; });
+    EXPECT_NE(entry, entries.end()) << "release " << name << " has no " << utf8Name;
+    if (entry != entries.end() && content) entry->content = *content;
+    if (entry != entries.end() && !content) entries.erase(entry);
+    return BuildZip(entries);
+}
+
+TEST_F(Updater, APackageThatIsNotTheListedReleaseIsRefusedBeforeAnythingIsPlaced) {
+    std::string payload = Listed("base", "data/payload.bin");
+    payload[payload.size() / 2] ^= 0x01;  // the same size, one bit off
+    const std::string longerReadme = std::string(kReadme) + ".";
+    const std::string olderUpdater = Sample("signed-right-3.17.exe");
+    struct Case { const char* what; std::string package; const wchar_t* said; } cases[] = {
+        {"an extra file", ReleasePackage("base", {PackageEntry("skin/extra.txt", "not of the release")}),
+         L"更新包中的skin\\extra.txt不在文件清单中，更新已停止。"},
+        {"a missing file", ReleaseChanged("base", "skin/readme.txt", nullptr),
+         L"更新包中缺少文件清单所列的skin\\readme.txt，更新已停止。"},
+        {"a changed byte", ReleaseChanged("base", "data/payload.bin", &payload),
+         L"更新包中的data\\payload.bin与文件清单不符，更新已停止。"},
+        {"a changed size", ReleaseChanged("base", "skin/readme.txt", &longerReadme),
+         L"更新包中的skin\\readme.txt与文件清单不符，更新已停止。"},
+        // The current main program with an older signed updater in place of its release's.
+        {"an older signed updater", ReleaseChanged("updater", "Pirvex.exe", &olderUpdater),
+         L"更新包中的Pirvex.exe与文件清单不符，更新已停止。"},
+        // A list that names an updater of another version than its own.
+        {"a listed updater of another version", ReleasePackage("old-updater"),
+         L"更新包中的Pirvex.exe的版本(3.17)与文件清单的版本(3.20)不符，更新已停止。"},
+        // Signed by the publisher, of the advertised version, but no release's: a developer build.
+        {"a main program without a list", Package(Sample("signed-right.exe")),
+         L"新版Lumora影视.exe中没有有效的文件清单，更新已停止。"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PortalReset();
+        folder = std::make_unique<ProgramFolder>(FolderName());
+        folder->AddBuiltProgram(kUpdaterExe, kUpdaterExe);
+        folder->AddStandIn(kMainExe);
+        folder->WriteFile(L"config.ini", "[Lumora影视]\r\n版本号=3.18\r\n");
+        ASSERT_TRUE(CreateDirectoryW(folder->File(L"skin").c_str(), nullptr));
+        folder->WriteFile(L"skin\\readme.txt", "the previous readme");
+        ServeUpdate(c.package);
+        Start();
+        HWND box = WaitForBox();
+        ASSERT_TRUE(box);
+        EXPECT_EQ(MessageBoxText(box), c.said);
+        PressButton(box, IDOK);
+        ASSERT_TRUE(WaitUntil(kStepDeadlineMs, [&] { return !IsWindow(box); }));
+        CloseWhileStuck();  // the program folder byte for byte as it was, nothing staged
+        EXPECT_FALSE(folder->EverStarted(kMainExe));
+        program.reset();
+    }
+}
+
 TEST_F(Updater, NothingOfARefusedPackageReachesTheNextUpdate) {
     // An unsigned library that unpacks fine, then an entry whose bytes do not match its CRC.
     ZipTestEntry damaged = PackageEntry("data/damaged.bin", "damaged content");
     damaged.crc = 0x12345678;
-    ServeUpdate(Package(Sample("signed-right.exe"), {PackageEntry("atl.dll", Sample("unsigned.exe")), damaged}));
+    ServeUpdate(ReleasePackage("base", {PackageEntry("atl.dll", Sample("unsigned.exe")), damaged}));
     Start();
     ASSERT_TRUE(window);
     ASSERT_TRUE(AnswersEnded(kPackageUrlPath));
@@ -867,7 +958,7 @@ TEST_F(Updater, NothingOfARefusedPackageReachesTheNextUpdate) {
 
     DeleteFileW(folder->File(kPackageFile).c_str());
     PortalReset();
-    ServeUpdate(Package(Sample("signed-right.exe")));
+    ServeUpdate(ReleasePackage("base"));
     Start();
     HWND box = WaitForBox();
     ASSERT_TRUE(box);
@@ -885,7 +976,7 @@ TEST_F(Updater, AFileHeldOpenDuringTheSwapUndoesEverythingAndIsSaid) {
     folder->WriteFile(L"config.ini", "[Lumora影视]\r\n版本号=3.18\r\n");
     ASSERT_TRUE(CreateDirectoryW(folder->File(L"data").c_str(), nullptr));
     folder->WriteFile(L"data\\payload.bin", "the previous payload");
-    ServeUpdate(Package(Sample("signed-right.exe")));
+    ServeUpdate(ReleasePackage("base"));
     Start();
     HWND box = WaitForBox();
     ASSERT_TRUE(box);
@@ -907,8 +998,8 @@ void Updater::ServeUpdateWhoseProgramStartsIn(const char* mode) {
     folder->AddStandIn(kMainExe);
     folder->WriteFile(L"config.ini", "[Lumora影视]\r\n版本号=3.18\r\n");
     // The updater's own file is swapped too: it moves aside while the updater runs, and back.
-    ServeUpdate(Package(Sample("signed-right.exe"), {PackageEntry("Lumora影视.exe.mode", mode),
-                                                          PackageEntry("Pirvex.exe", Sample("signed-right-updater.exe"))}));
+    // The release brings the mode file and a Pirvex.exe of its version.
+    ServeUpdate(ReleasePackage(std::string("mode-").append(mode).c_str()));
 }
 
 TEST_F(Updater, ANewProgramThatEndsWithoutComingUpIsReplacedByThePreviousOneAndSaid) {
@@ -981,7 +1072,7 @@ TEST_F(Updater, ANewProgramUpWithAWindowOfAnotherClassIsKept) {
     PressButton(box, IDOK);
     ASSERT_TRUE(program->WaitForExit(kRunDeadlineMs)) << "the updater must close once the new program is up";
     EXPECT_EQ(program->FindMessageBox(), nullptr);
-    EXPECT_TRUE(folder->ReadFile(kMainExe) == Sample("signed-right.exe"));
+    EXPECT_TRUE(folder->ReadFile(kMainExe) == ListedMain("mode-other"));
     EXPECT_EQ(VersionRecord(*folder), "3.20");
     ExpectNoLeftovers();
     platform::TerminateProcessesByImagePath(folder->File(kMainExe));
@@ -990,7 +1081,7 @@ TEST_F(Updater, ANewProgramUpWithAWindowOfAnotherClassIsKept) {
 // While one updater is at work (here at its question), a second one says so and ends, and
 // touches nothing: not the download, not the staged files, not the program it would end.
 TEST_F(Updater, ASecondUpdaterSaysOneIsUnderWayAndEndsTouchingNothing) {
-    ServeUpdate(Package(Sample("signed-right.exe")));
+    ServeUpdate(ReleasePackage("base"));
     Start();
     HWND box = WaitForBox();
     ASSERT_TRUE(box);
@@ -1003,7 +1094,7 @@ TEST_F(Updater, ASecondUpdaterSaysOneIsUnderWayAndEndsTouchingNothing) {
     PressButton(secondBox, IDOK);
     ASSERT_TRUE(second.WaitForExit(kStepDeadlineMs));
     EXPECT_EQ(RequestCount(kPackageUrlPath), fetched);
-    EXPECT_TRUE(folder->ReadFile(kStagedProgram) == Sample("signed-right.exe")) << "the first one's staged files changed";
+    EXPECT_TRUE(folder->ReadFile(kStagedProgram) == ListedMain("base")) << "the first one's staged files changed";
     PressButton(box, IDOK);
     ASSERT_TRUE(program->WaitForExit(kRunDeadlineMs));
     EXPECT_EQ(VersionRecord(*folder), "3.20");
@@ -1014,11 +1105,12 @@ TEST_F(Updater, ASecondUpdaterSaysOneIsUnderWayAndEndsTouchingNothing) {
 // An undo that could not put a file back leaves its journal and backup: the next run stages
 // nothing, fetches nothing, deletes nothing, and says why.
 TEST_F(Updater, AnEarlierUpdateThatCouldNotBeUndoneStopsTheNextRunAndKeepsItsBackup) {
+    ASSERT_TRUE(platform::CreateFolderTree(folder->File(L"skin")));
     folder->WriteFile(L"skin\\readme.txt", "new");
     ASSERT_TRUE(platform::CreateFolderTree(folder->File(L"update.backup\\skin")));
     folder->WriteFile(L"update.backup\\skin\\readme.txt", "previous");
     folder->WriteFile(L"update.journal", "update 3.20\r\nfile 1 skin\\readme.txt\r\nbegin\r\nplace 0\r\nundo\r\n");
-    ServeUpdate(Package(Sample("signed-right.exe")));
+    ServeUpdate(ReleasePackage("base"));
     {
         // Held as a program holds a file it has open: it cannot be replaced.
         platform::UniqueHandle holder(CreateFileW(folder->File(L"skin\\readme.txt").c_str(), GENERIC_READ,
@@ -1052,9 +1144,9 @@ TEST_F(Updater, AnEarlierUpdateThatCouldNotBeUndoneStopsTheNextRunAndKeepsItsBac
 // that repairs it; the updater is ended right after each journal record, as a power cut would end
 // it. The next start of the main program leaves one whole version, and comes up.
 TEST_F(Updater, ASwapBrokenOffAnywhereLeavesOneWholeVersionAtTheNextStart) {
-    const std::string newMain = Sample("signed-right-main.exe"), newUpdater = Sample("signed-right-updater.exe");
-    const std::string package = BuildZip({PackageEntry("Lumora影视.exe", newMain), PackageEntry("Pirvex.exe", newUpdater),
-                                          PackageEntry("skin/readme.txt", kReadme)});
+    // This build's main program with the list of the release: Pirvex.exe and skin/readme.txt.
+    const std::string newMain = ListedMain("real"), newUpdater = Sample("signed-right-updater.exe");
+    const std::string package = ReleasePackage("real");
     const std::string manifest = std::string("Lumora|") + LUMORA_VERSION + "|" + PortalUrl() + kPackageUrlPath;
     bool sawPrevious = false, sawNew = false;
     for (int record = 1;; ++record) {
@@ -1104,11 +1196,6 @@ TEST_F(Updater, ASwapBrokenOffAnywhereLeavesOneWholeVersionAtTheNextStart) {
 
 // A program folder whose path has a space: "...\upd space\Lumora影视.exe" unquoted would
 // start "...\upd.exe" instead, so a decoy waits there.
-// A package of several megabytes: a throttled download of it stands past half-way for seconds.
-std::string LargePackage(const std::string& salt) {
-    return Package(Sample("signed-right.exe"), {PackageEntry("data/large.bin", Incompressible(3 << 20) + salt)});
-}
-
 long long BytesSentFor(const std::string& path) {
     long long sum = 0;
     for (long long n : PortalBytesSent(path)) sum += n;
@@ -1155,7 +1242,8 @@ protected:
 };
 
 TEST_F(UpdaterResume, AKilledRunsDownloadIsContinuedByTheNextRunWithOnlyWhatIsMissing) {
-    const std::string package = LargePackage("");
+    // Several megabytes: a throttled download of it stands past half-way for seconds.
+    const std::string package = ReleasePackage("large");
     platform::download::ResumeRecord record = KillPastSixtyPercent(package);
     int64_t missing = 0;
     for (const auto& gap : platform::download::MissingRanges(record)) missing += gap.end - gap.begin;
@@ -1168,8 +1256,8 @@ TEST_F(UpdaterResume, AKilledRunsDownloadIsContinuedByTheNextRunWithOnlyWhatIsMi
 }
 
 TEST_F(UpdaterResume, APackageReplacedOnTheServerIsFetchedWhole) {
-    KillPastSixtyPercent(LargePackage(""));
-    const std::string replaced = LargePackage("a later build");
+    KillPastSixtyPercent(ReleasePackage("large"));
+    const std::string replaced = ReleasePackage("large-later");
     PortalPutFile(kPackageUrlPath, replaced);
     int firstPercent = 0;
     RunToTheEnd(replaced, firstPercent);
@@ -1178,7 +1266,7 @@ TEST_F(UpdaterResume, APackageReplacedOnTheServerIsFetchedWhole) {
 }
 
 TEST_F(Updater, ADownloadOfNoOneKnownPackageOrFromElsewhereUnpacksNothing) {
-    const std::string package = Package(Sample("signed-right.exe"));
+    const std::string package = ReleasePackage("base");
     const wchar_t kNotOneFile[] = L"服务器发来的更新包前后不一致，已停止下载。";
     struct Case {
         const char* name;
@@ -1224,15 +1312,15 @@ TEST_F(Updater, APackageBeyondTheLimitsIsRefusedBeforeAnythingIsWrittenAndTheClo
         std::string package;
     } cases[] = {
         // The longest name an entry can have, nearly all of it folders.
-        {"64 KiB name", Package(Sample("signed-right.exe"), {PackageEntry(DeepName(32765).c_str(), "deep")})},
-        {"1,000 levels", Package(Sample("signed-right.exe"), {PackageEntry(DeepName(1000).c_str(), "deep")})},
-        {"40 levels", Package(Sample("signed-right.exe"), {PackageEntry(DeepName(40).c_str(), "deep")})},
+        {"64 KiB name", ReleasePackage("base", {PackageEntry(DeepName(32765).c_str(), "deep")})},
+        {"1,000 levels", ReleasePackage("base", {PackageEntry(DeepName(1000).c_str(), "deep")})},
+        {"40 levels", ReleasePackage("base", {PackageEntry(DeepName(40).c_str(), "deep")})},
         // Deflated zeros: a few megabytes of package that unpack past the output limit.
-        {"deflate bomb", BuildZip({PackageEntry("Lumora影视.exe", Sample("signed-right.exe")), bomb}, true)},
+        {"deflate bomb", BuildZip({PackageEntry("Lumora影视.exe", ListedMain("base")), bomb}, true)},
         // Its path fits MAX_PATH under "update" but not under "update.backup", where the swap
         // would copy the file it replaces; a few units of room keep it clear of either limit.
         {"a name too long for the backup folder",
-         Package(Sample("signed-right.exe"), {PackageEntry(tooLongForTheBackup.c_str(), "long")})},
+         ReleasePackage("base", {PackageEntry(tooLongForTheBackup.c_str(), "long")})},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -1271,7 +1359,7 @@ TEST_F(UpdaterInFolderWithSpace, StartsTheUpdatedProgramAndNoOther) {
     decoy = parent + L"\\upd.exe";
     folder->AddStandIn(L"decoy.exe");
     ASSERT_TRUE(MoveFileW(folder->File(L"decoy.exe").c_str(), decoy.c_str()));
-    ServeUpdate(Package(Sample("signed-right.exe")));
+    ServeUpdate(ReleasePackage("base"));
     Start();
     HWND box = WaitForBox();
     ASSERT_TRUE(box);
