@@ -192,6 +192,7 @@ void OnUpdaterCreated() {
     state.task.url = packageAddress;
     state.task.connections = kDownloadConnections;
     state.task.largestFile = PIRVEX_MAX_PACKAGE_BYTES;
+    state.task.keepFree = kFreeSpaceReserve;
     state.task.savePath = state.packagePath;
     state.task.resumable = true;  // a run closed or killed half-way leaves what it fetched to the next
     state.task.onEvent = OnDownloadEvent;
@@ -212,8 +213,7 @@ void OnDownloadEvent(int code, intptr_t, intptr_t, intptr_t, platform::DownloadH
         if (!State().downloadFailed) OnDownloadEnded();
         break;
     case platform::kDownloadFailed:
-        State().downloadFailed = true;
-        platform::RemoveDownload(State().packagePath);
+        State().downloadFailed = true;  // the file and its record stay for the next run to go on with
         break;
     default: break;
     }
