@@ -259,6 +259,7 @@ void OnUpdaterCreated() {
     state.task.url = packageAddress;
     state.task.connections = kDownloadConnections;
     state.task.largestFile = PIRVEX_MAX_PACKAGE_BYTES;
+    state.task.keepFree = kFreeSpaceReserve;
     state.task.savePath = state.packagePath;
     state.task.resumable = true;  // a run closed or killed half-way leaves what it fetched to the next
     state.task.onEvent = OnDownloadEvent;
@@ -282,8 +283,8 @@ void OnDownloadEvent(int code, intptr_t, intptr_t length, intptr_t, platform::Do
             Tell(DownloadFailureMessage(State().downloadFailure));
         break;
     case platform::kDownloadFailed:
+        // The file and its record stay for the next run to go on with.
         State().downloadFailure = length ? length : -1;
-        platform::RemoveDownload(State().packagePath);
         break;
     default: break;
     }

@@ -42,6 +42,7 @@ bool Job::Start() {
 }
 
 void Job::Run() {
+    lastProgress_ = Clock::now().time_since_epoch().count();
     if (!ParseAddress(task_.url, address_)) {
         Fail(ERROR_INTERNET_INVALID_URL);
     } else {
@@ -62,9 +63,12 @@ bool Job::OpenFirstAnswer(Opened& first, ResumeRecord& earlier, bool& resuming) 
             if (!Halted()) Fail(first.error);
             return false;
         }
-        // Only the same version of the file, at the same length and in ranges, goes on where
-        // the earlier one stopped; anything else starts it anew.
-        if (first.ranged && first.total == earlier.total && first.firstByte == gap.begin) return !Halted();
+        // Only the same version of the file, named by the record's validator, at the same length
+        // and in ranges, goes on where the earlier one stopped; anything else starts it anew (a
+        // server may send the part asked for without a look at If-Range).
+        if (first.ranged && first.total == earlier.total && first.firstByte == gap.begin &&
+            first.validator == earlier.validator)
+            return !Halted();
         first = Opened{};
         resuming = false;
         ifRange_.clear();
@@ -111,7 +115,7 @@ void Job::RunFirstConnection() {
         WriteGate::Pass pass(gate_);
         if (!pass) return;  // left behind by a stop: the task has ended without it
         DWORD error = resuming ? file_.OpenExisting(task_.savePath, first.total)
-                               : file_.Create(task_.savePath, first.total);
+                               : file_.Create(task_.savePath, first.total, task_.keepFree);
         if (error) {
             Fail(error);
             return;
@@ -227,10 +231,18 @@ void Job::HaltLocked() {
     if (!halted_.exchange(true)) haltedAt_ = Clock::now();
 }
 
-bool Job::PauseBeforeRetry(int retry) {
-    auto pause = std::chrono::milliseconds(100) * (1 << std::min(retry, 4));
+// The bound counts from the task's last byte, whichever connection brought it: a connection
+// that keeps failing goes on trying while the others get on. The last pause is cut short at the
+// bound, for one more attempt there.
+bool Job::PauseBeforeRetry(int retry, int64_t askedMs) {
+    const Clock::time_point now = Clock::now();
+    const Clock::time_point giveUpAt =
+        Clock::time_point(Clock::duration(lastProgress_.load())) + Millis(task_.retryGiveUpMs);
+    if (now >= giveUpAt) return false;
+    const auto pause = RetryPause(retry, askedMs, task_.retryFirstPauseMs, task_.retryLongestPauseMs);
+    const Clock::time_point until = pause < giveUpAt - now ? now + pause : giveUpAt;
     std::unique_lock<std::mutex> lock(stateLock_);
-    return !changed_.wait_for(lock, pause, [this] { return halted_.load(); });
+    return !changed_.wait_until(lock, until, [this] { return halted_.load(); });
 }
 
 Opened Job::Open(int64_t from, int64_t last) {
@@ -277,6 +289,7 @@ DWORD Job::Deliver(int connection, int64_t offset, const char* data, DWORD size)
         return error ? error : ERROR_WRITE_FAULT;
     }
     written_.Add(offset, offset + size);
+    lastProgress_ = Clock::now().time_since_epoch().count();
     SaveRecord(true);
     done_ += size;
     sinceQuery_ += size;

@@ -32,7 +32,7 @@ public:
     void Stop();
 
     bool Halted() const override { return halted_; }
-    bool PauseBeforeRetry(int retry) override;
+    bool PauseBeforeRetry(int retry, int64_t askedMs) override;
     Opened Open(int64_t from, int64_t last) override;
     DWORD Deliver(int connection, int64_t offset, const char* data, DWORD size) override;
 
@@ -64,6 +64,8 @@ private:
 
     std::atomic<int64_t> done_{0};
     std::atomic<int64_t> sinceQuery_{0};
+    // When the task began or last brought a byte, in Clock ticks: retries end its give-up bound after.
+    std::atomic<Clock::rep> lastProgress_{0};
     std::atomic<bool> halted_{false};
 
     // Set by connection 1 before the other connections start: what every answer must match,

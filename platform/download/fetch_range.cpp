@@ -12,6 +12,7 @@ struct Pumped {
     bool progressed = false;
     DWORD error = 0;
     bool lasting = false;
+    int64_t askedMs = -1;  // the pause a failed answer asked for
 };
 
 // Reads `opened` into the file from the start of what is left of the connection's range until
@@ -23,7 +24,8 @@ Pumped Pump(RangeSink& sink, SharedRanges& ranges, int connection, Opened& opene
     int64_t next = left.begin, end = left.end;
     int64_t skip = next - opened.firstByte;
     if (skip < 0) {
-        p.error = ERROR_INVALID_DATA;  // the answer starts after the byte we need
+        p.error = ERROR_INVALID_DATA;  // the answer starts after the byte asked for
+        p.lasting = true;
         return p;
     }
     while (next < end) {
@@ -62,17 +64,24 @@ Pumped Pump(RangeSink& sink, SharedRanges& ranges, int connection, Opened& opene
 
 }  // namespace
 
-bool Attempts::Retry(bool progressed) {
-    fruitless_ = progressed ? 0 : fruitless_ + 1;
-    if (fruitless_ >= kMostFruitlessAttempts || sink_.Halted()) return false;
-    return sink_.PauseBeforeRetry(fruitless_);
+std::chrono::milliseconds RetryPause(int retry, int64_t askedMs, int firstMs, int longestMs) {
+    const int64_t longest = std::max(longestMs, 0);
+    int64_t pause = std::max(firstMs, 0);
+    for (int i = 1; i < retry && pause < longest; ++i) pause *= 2;
+    return std::chrono::milliseconds(std::min(std::max(pause, askedMs), longest));
+}
+
+bool Attempts::Retry(bool progressed, int64_t askedMs) {
+    retries_ = progressed ? 1 : retries_ + 1;
+    if (sink_.Halted()) return false;
+    return sink_.PauseBeforeRetry(retries_, askedMs);
 }
 
 Opened OpenFirst(RangeSink& sink, int64_t from, int64_t last) {
     Attempts attempts(sink);
     for (;;) {
         Opened opened = sink.Open(from, last);
-        if (opened.stream || opened.lasting || !attempts.Retry(false)) return opened;
+        if (opened.stream || opened.lasting || !attempts.Retry(false, opened.retryAfterMs)) return opened;
     }
 }
 
@@ -92,13 +101,14 @@ RangeOutcome FetchRange(RangeSink& sink, SharedRanges& ranges, int connection, O
         } else {
             p.error = opened.error;
             p.lasting = opened.lasting;
+            p.askedMs = opened.retryAfterMs;
         }
         if (p.complete) return {true, 0};
         if (sink.Halted()) return {};
         if (p.lasting) return {false, p.error};
         opened = Opened{};  // a broken connection is never read again
         if (p.usedUp) continue;
-        if (!attempts.Retry(p.progressed)) return {false, sink.Halted() ? 0 : p.error};
+        if (!attempts.Retry(p.progressed, p.askedMs)) return {false, sink.Halted() ? 0 : p.error};
     }
 }
 

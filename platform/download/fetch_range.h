@@ -2,15 +2,13 @@
 #pragma once
 #include <windows.h>
 
+#include <chrono>
 #include <cstdint>
 
 #include "internet_source.h"
 #include "shared_ranges.h"
 
 namespace platform::download {
-
-// Attempts in a row that may bring no new byte before a range is given up.
-constexpr int kMostFruitlessAttempts = 4;
 
 // Bytes the first request asks for, before the length is known. WinINet may read the rest of an
 // answer closed early before it lets the connection go, so no answer may run far past the range
@@ -21,8 +19,10 @@ constexpr int64_t kFirstAnswerBytes = 1 << 20;
 class RangeSink {
 public:
     virtual bool Halted() const = 0;
-    // Waits before the n-th retry in a row; false when the task halted meanwhile.
-    virtual bool PauseBeforeRetry(int retry) = 0;
+    // Waits before a connection's n-th retry in a row since it last brought a byte (n from 1),
+    // at least `askedMs` when the answer asked for that (-1: it did not); false, at once or after
+    // the wait, when the task has halted or has gone without a byte for its give-up bound.
+    virtual bool PauseBeforeRetry(int retry, int64_t askedMs) = 0;
     virtual Opened Open(int64_t from, int64_t last) = 0;
     // Writes a block at its offset and reports it; 0, or the error that ends the connection.
     virtual DWORD Deliver(int connection, int64_t offset, const char* data, DWORD size) = 0;
@@ -31,16 +31,20 @@ protected:
     ~RangeSink() = default;
 };
 
-// Counts the attempts in a row that brought nothing and paces the retries.
+// The pause before the n-th retry in a row (n from 1): `firstMs` doubled n - 1 times, or what
+// the answer asked for (`askedMs`, -1 for nothing) when that is longer; never beyond `longestMs`.
+std::chrono::milliseconds RetryPause(int retry, int64_t askedMs, int firstMs, int longestMs);
+
+// Counts a connection's retries since it last brought a byte and paces them.
 class Attempts {
 public:
     explicit Attempts(RangeSink& sink) : sink_(sink) {}
-    // After a failed attempt: true when another one is due (after its pause).
-    bool Retry(bool progressed);
+    // After a failed attempt that may pass: true when another one is due (after its pause).
+    bool Retry(bool progressed, int64_t askedMs);
 
 private:
     RangeSink& sink_;
-    int fruitless_ = 0;
+    int retries_ = 0;
 };
 
 struct RangeOutcome {

@@ -30,11 +30,34 @@ private:
     UniqueInternet body_;
 };
 
+// A Retry-After beyond this is as good as this; the task caps its pauses far below it anyway.
+constexpr int64_t kLongestAsked = 24 * 60 * 60;
+
 Opened Failure(DWORD error, bool lasting = false) {
     Opened o;
     o.error = error ? error : ERROR_INTERNET_INTERNAL_ERROR;
     o.lasting = lasting;
     return o;
+}
+
+// Errors of a request that no answer came to and that asking again cannot mend: the server's
+// certificate is refused, or the address cannot be asked at all.
+bool NeverPasses(DWORD error) {
+    switch (error) {
+    case ERROR_INTERNET_SEC_CERT_DATE_INVALID:
+    case ERROR_INTERNET_SEC_CERT_CN_INVALID:
+    case ERROR_INTERNET_INVALID_CA:
+    case ERROR_INTERNET_SEC_CERT_ERRORS:
+    case ERROR_INTERNET_SEC_CERT_NO_REV:
+    case ERROR_INTERNET_SEC_CERT_REV_FAILED:
+    case ERROR_INTERNET_SEC_CERT_REVOKED:
+    case ERROR_INTERNET_SEC_INVALID_CERT:
+    case ERROR_INTERNET_INVALID_URL:
+    case ERROR_INTERNET_UNRECOGNIZED_SCHEME:
+        return true;
+    default:
+        return false;
+    }
 }
 
 // WinINet keeps a small per-server connection limit for the whole process; raise it so the
@@ -62,12 +85,13 @@ Opened OpenHttp(HINTERNET session, const Address& address, const Timeouts& timeo
                           (last >= 0 ? std::to_string(last) : std::string()) + "\r\n";
     if (!validator.empty()) headers += "If-Range: " + validator + "\r\n";
     HttpAnswer answer = SendGet(session, address, headers, timeouts);
-    if (!answer.request) return Failure(answer.error, answer.lasting);
+    if (!answer.request) return Failure(answer.error, answer.lasting || NeverPasses(answer.error));
 
     ContentRange part;
     bool hasPart = ParseContentRange(answer.Field(HTTP_QUERY_CONTENT_RANGE), part);
     Opened o;
-    o.validator = platform::RangeValidator(answer.Field(HTTP_QUERY_ETAG), answer.Field(HTTP_QUERY_LAST_MODIFIED));
+    const std::string date = answer.Field(HTTP_QUERY_DATE);
+    o.validator = platform::RangeValidator(answer.Field(HTTP_QUERY_ETAG), answer.Field(HTTP_QUERY_LAST_MODIFIED), date);
     if (answer.status == 206 && hasPart && part.first >= 0) {
         o.firstByte = part.first;
         o.endByte = part.last + 1;
@@ -81,7 +105,12 @@ Opened OpenHttp(HINTERNET session, const Address& address, const Timeouts& timeo
         o.total = o.endByte = 0;  // an empty file has no byte 0 to start from
         o.ranged = true;
     } else {
-        return Failure(static_cast<DWORD>(answer.status), true);
+        // A server error, a time-out or too many requests may pass; any other answer stays.
+        const bool passing = answer.status >= 500 || answer.status == 408 || answer.status == 429;
+        Opened failed = Failure(static_cast<DWORD>(answer.status), !passing);
+        int64_t asked = platform::RetryAfterSeconds(answer.Field(HTTP_QUERY_RETRY_AFTER), date);
+        if (passing && asked >= 0) failed.retryAfterMs = std::min<int64_t>(asked, kLongestAsked) * 1000;
+        return failed;
     }
     o.stream = std::make_unique<InternetStream>(std::move(answer.connection), std::move(answer.request));
     return o;

@@ -33,13 +33,15 @@ struct Opened {
     std::string validator;               // names this version of the file in If-Range; may be empty
     DWORD error = 0;                     // why it failed: HTTP status >= 400 or a Win32 error
     bool lasting = false;                // trying again will not help
+    int64_t retryAfterMs = -1;           // the pause the failed answer asked for (Retry-After)
 };
 
 // An Internet session with the task's time-outs, for all the task's connections.
 HINTERNET OpenSession(const Timeouts& timeouts, int connections);
 
 // GET of bytes `from` to `last` (-1: to the end). With a validator, only from that version of the
-// file: a server whose file has changed answers with the whole new one (status 200).
+// file: a server whose file has changed answers with the whole new one (status 200). A status of
+// 5xx, 408 or 429 may pass; any other failing status is lasting.
 Opened OpenHttp(HINTERNET session, const Address& address, const Timeouts& timeouts, int64_t from,
                 int64_t last, const std::string& validator);
 // The whole file, byte for byte; the account of the address, else the one given.

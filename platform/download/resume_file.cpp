@@ -5,6 +5,7 @@
 #include "platform/file_moves.h"
 #include "platform/files.h"
 #include "platform/handles.h"
+#include "platform/http_fields.h"
 
 namespace platform::download {
 namespace {
@@ -26,8 +27,10 @@ bool ReadResumeRecord(const std::wstring& savePath, const std::string& address, 
         return false;
     text.resize(got);
     ResumeRecord read;
-    if (!ParseResumeRecord(text, read) || read.address != address || FileSize(savePath) != read.total ||
-        MissingRanges(read).empty())
+    // A validator that may not go into If-Range (a weak ETag, say, of an older record) names no
+    // version that the server could be asked for.
+    if (!ParseResumeRecord(text, read) || read.address != address || !UsableInIfRange(read.validator) ||
+        FileSize(savePath) != read.total || MissingRanges(read).empty())
         return false;
     record = std::move(read);
     return true;

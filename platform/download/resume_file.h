@@ -7,8 +7,8 @@
 namespace platform::download {
 
 std::wstring ResumeRecordPath(const std::wstring& savePath);
-// The record beside `savePath` when it is whole, names `address` and a file that is still there
-// at its length and still lacks something.
+// The record beside `savePath` when it is whole, names `address`, a validator that may go into
+// If-Range and a file that is still there at its length and still lacks something.
 bool ReadResumeRecord(const std::wstring& savePath, const std::string& address, ResumeRecord& record);
 // Written under a new name and renamed over the old one: a kill leaves one record or the other.
 bool SaveResumeRecord(const std::wstring& savePath, const ResumeRecord& record);

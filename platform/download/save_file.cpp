@@ -1,5 +1,7 @@
 #include "save_file.h"
 
+#include <algorithm>
+
 #include "platform/file_offset.h"
 #include "platform/files.h"
 #include "platform/text.h"
@@ -26,11 +28,11 @@ std::wstring NumberedName(const std::wstring& path, int number) {
     return path.substr(0, dot) + L"(" + std::to_wstring(number) + L")" + path.substr(dot);
 }
 
-DWORD SaveFile::Create(const std::wstring& wide, int64_t length) {
+DWORD SaveFile::Create(const std::wstring& wide, int64_t length, int64_t keepFree) {
     if (wide.empty()) return ERROR_INVALID_NAME;
     // Laying out a file longer than the space left would only fail later, or fill the volume.
     int64_t freeSpace = FreeSpaceAt(wide);
-    if (freeSpace >= 0 && length > freeSpace) return ERROR_DISK_FULL;
+    if (freeSpace >= 0 && length > freeSpace - std::clamp<int64_t>(keepFree, 0, freeSpace)) return ERROR_DISK_FULL;
     UniqueHandle file(CreateNew(wide));
     numbered_ = !file;
     for (int n = 1; !file && n <= kMostNumberedNames; ++n) {

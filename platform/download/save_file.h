@@ -16,8 +16,8 @@ class SaveFile {
 public:
     // Creates `path`, or when it exists the first free NumberedName of it, at `length` bytes
     // (a file of unknown length starts empty). 0, or the Win32 error: ERROR_DISK_FULL, with
-    // nothing created, when the length is more than the volume has free.
-    DWORD Create(const std::wstring& path, int64_t length);
+    // nothing created, when the length would leave less than `keepFree` bytes free on the volume.
+    DWORD Create(const std::wstring& path, int64_t length, int64_t keepFree = 0);
     // Opens the file an earlier task left at `path`, which must be `length` bytes long.
     DWORD OpenExisting(const std::wstring& path, int64_t length);
     // True when the file is at the path asked for, not at a numbered name beside it.

@@ -510,19 +510,25 @@ TEST_F(Updater, AnIncompleteTransferLeavesThePartialFileAndGoesNoFurther) {
     EXPECT_TRUE(folder->ReadFile(kPackageFile) == package.substr(0, half)) << "not the partial package";
 }
 
-TEST_F(Updater, ATransferThatFailsForGoodRemovesThePackageFile) {
+TEST_F(Updater, ATransferThatFailsForGoodKeepsThePackageFileAndItsRecordAndUnpacksNothing) {
     std::string package = ReleasePackage("base");
     ServeUpdate(package);
-    // Every answer breaks off at the same byte: the component gives up after a few tries.
-    PortalKnobs(R"({"path":"/pkg/update.zip","ranges":false,"cut_after":)" + std::to_string(package.size() / 2) + "}");
+    // The first answer breaks off; then the package is gone from the server, which no retry
+    // mends: the task fails at once.
+    PortalKnobs(R"({"path":"/pkg/update.zip","status":404,"body":"","script":[{"status":null,"body":null,"cut_after":)" +
+                std::to_string(package.size() / 10) + "}]}");
     Start();
     ASSERT_TRUE(window);
     ASSERT_TRUE(WaitUntil(kStepDeadlineMs, [] { return RequestCount(kPackageUrlPath) >= 2; }));
-    EXPECT_TRUE(folder->Exists(kPackageFile)) << "made at full length with the first answer";
-    // Removed on the task's failure, which comes right before its end.
-    EXPECT_TRUE(WaitUntil(kStepDeadlineMs, [&] { return !folder->Exists(kPackageFile); }));
-    CloseWhileStuck();
-    EXPECT_FALSE(folder->Exists(L"update"));
+    ASSERT_TRUE(AnswersEnded(kPackageUrlPath));
+    EXPECT_EQ(platform::FileSize(folder->File(kPackageFile)), static_cast<int64_t>(package.size()))
+        << "made at full length with the first answer";
+    ExpectTheMessage(L"服务器拒绝提供更新包(404)。更新已停止。");
+    CloseWhileStuck();  // nothing unpacked: no update folder was ever made
+    // Both stay for the next run, which goes on where this one stopped.
+    platform::download::ResumeRecord record;
+    EXPECT_TRUE(platform::download::ReadResumeRecord(folder->File(kPackageFile), PortalUrl() + kPackageUrlPath, record));
+    EXPECT_EQ(platform::FileSize(folder->File(kPackageFile)), static_cast<int64_t>(package.size()));
 }
 
 TEST_F(Updater, AFailedTransferWhosePackageCannotBeDeletedIsNeverUnpacked) {
@@ -531,8 +537,9 @@ TEST_F(Updater, AFailedTransferWhosePackageCannotBeDeletedIsNeverUnpacked) {
     folder->WriteFile(L"update\\marker.txt", "left by an earlier run");
     std::string package = ReleasePackage("base");
     ServeUpdate(package);
-    PortalKnobs(R"({"path":"/pkg/update.zip","ranges":false,"throttle":100000,"cut_after":)" +
-                std::to_string(package.size() / 2) + "}");
+    // The answer breaks off half-way, and asked again the package is gone: the task fails.
+    PortalKnobs(R"({"path":"/pkg/update.zip","ranges":false,"throttle":100000,"status":404,"body":"",)"
+                R"("script":[{"status":null,"body":null,"cut_after":)" + std::to_string(package.size() / 2) + "}]}");
     Start();
     ASSERT_TRUE(window);
     ASSERT_TRUE(WaitUntil(kStepDeadlineMs, [&] { return folder->Exists(kPackageFile); }));
@@ -540,9 +547,9 @@ TEST_F(Updater, AFailedTransferWhosePackageCannotBeDeletedIsNeverUnpacked) {
     platform::UniqueHandle held(CreateFileW(folder->File(kPackageFile).c_str(), GENERIC_READ,
                                             FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr));
     ASSERT_TRUE(held);
-    // The task gives up after its retries, each cut at the same byte.
-    ASSERT_TRUE(WaitUntil(kRunDeadlineMs, [] { return RequestCount(kPackageUrlPath) >= 5; }));
+    ASSERT_TRUE(WaitUntil(kRunDeadlineMs, [] { return RequestCount(kPackageUrlPath) >= 2; }));
     ASSERT_TRUE(AnswersEnded(kPackageUrlPath));
+    ExpectTheMessage(L"服务器拒绝提供更新包(404)。更新已停止。");
     PostMessageW(window, WM_CLOSE, 0, 0);
     ASSERT_TRUE(program->WaitForExit(kStepDeadlineMs));
     EXPECT_EQ(program->ExitCode(), 0u);
@@ -819,9 +826,11 @@ TEST_F(Updater, AVersionRecordThatCannotBeWrittenStopsTheUpdateAndIsSaid) {
          L"更新未能完成：无法写入config.ini。已恢复原来的版本。"},
         // Found before anything moves: a folder where the staged record goes.
         {"a folder in the package where config.ini goes", false, {PackageEntry("config.ini/", "")}, kVersionNotRecorded},
-        // Read no further than 64 KiB, whatever it holds.
+        // One the release does not list is refused as such, before anything reads it (the INI
+        // reader's own 64 KiB cap is tested with the reader).
         {"a config.ini in the package larger than 64 KiB", false,
-         {PackageEntry("config.ini", "[Lumora影视]\r\n版本号=3.18\r\n" + std::string(64 * 1024, ';'))}, kVersionNotRecorded},
+         {PackageEntry("config.ini", "[Lumora影视]\r\n版本号=3.18\r\n" + std::string(64 * 1024, ';'))},
+         L"更新包中的config.ini不在文件清单中，更新已停止。"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -1074,6 +1083,8 @@ TEST_F(Updater, ANewProgramUpWithAWindowOfAnotherClassIsKept) {
     EXPECT_EQ(program->FindMessageBox(), nullptr);
     EXPECT_TRUE(folder->ReadFile(kMainExe) == ListedMain("mode-other"));
     EXPECT_EQ(VersionRecord(*folder), "3.20");
+    // The updater's previous file, in the backup while it ran, goes once it has ended.
+    EXPECT_TRUE(WaitUntil(kStepDeadlineMs, [&] { return !folder->Exists(L"update.journal"); }));
     ExpectNoLeftovers();
     platform::TerminateProcessesByImagePath(folder->File(kMainExe));
 }
@@ -1265,6 +1276,23 @@ TEST_F(UpdaterResume, APackageReplacedOnTheServerIsFetchedWhole) {
     EXPECT_GE(BytesSentFor(kPackageUrlPath), static_cast<long long>(replaced.size()));
 }
 
+TEST_F(UpdaterResume, AServerBusyInTheMiddleOfTheDownloadIsWaitedForAndTheUpdateCompletes) {
+    const std::string package = LargePackage("");
+    ServeUpdate(package);
+    // Connection 1's answer breaks off early in its range, and when it asks again the server is
+    // busy for a while; the other four connections' answers come as usual.
+    PortalKnobs(R"({"path":"/pkg/update.zip","script":[{"cut_after":200000},{},{},{},{},)"
+                R"({"status":503,"body":"","retry_after":"2"}]})");
+    int firstPercent = 0;
+    RunToTheEnd(package, firstPercent);
+    const std::string log = PortalLog();
+    size_t busy = 0;
+    for (size_t at = log.find("\"status\": 503"); at != std::string::npos; at = log.find("\"status\": 503", at + 1)) ++busy;
+    EXPECT_EQ(busy, 1u);
+    EXPECT_EQ(RequestCount(kPackageUrlPath), 7) << "five ranges, the busy answer and the rest of the broken range";
+    EXPECT_EQ(BytesSentFor(kPackageUrlPath), static_cast<long long>(package.size())) << "bytes fetched twice";
+}
+
 TEST_F(Updater, ADownloadOfNoOneKnownPackageOrFromElsewhereUnpacksNothing) {
     const std::string package = ReleasePackage("base");
     const wchar_t kNotOneFile[] = L"服务器发来的更新包前后不一致，已停止下载。";
@@ -1272,13 +1300,14 @@ TEST_F(Updater, ADownloadOfNoOneKnownPackageOrFromElsewhereUnpacksNothing) {
         const char* name;
         std::string knobs;
         const wchar_t* message;
+        bool laidOut;  // the file was made before the failure: it stays, with its record
     } cases[] = {
-        {"unknown total", R"("claimed_total":"*")", kNotOneFile},
+        {"unknown total", R"("claimed_total":"*")", kNotOneFile, false},
         {"total that changes", R"("claimed_total_from":1,"claimed_total":)" + std::to_string(package.size() + 1000),
-         kNotOneFile},
-        {"authentication asked for", R"("challenge":true)", L"服务器要求登录(401)，无法下载更新包。更新已停止。"},
+         kNotOneFile, true},
+        {"authentication asked for", R"("challenge":true)", L"服务器要求登录(401)，无法下载更新包。更新已停止。", false},
         {"redirect to ftp", R"("redirect":"ftp://127.0.0.1/pkg/update.zip")",
-         L"服务器把更新包的下载转向了不安全或不被接受的地址，已拒绝。更新已停止。"},
+         L"服务器把更新包的下载转向了不安全或不被接受的地址，已拒绝。更新已停止。", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -1289,11 +1318,14 @@ TEST_F(Updater, ADownloadOfNoOneKnownPackageOrFromElsewhereUnpacksNothing) {
         ASSERT_TRUE(window);
         ASSERT_TRUE(AnswersEnded(kPackageUrlPath));
         ExpectTheMessage(c.message);
-        EXPECT_TRUE(WaitUntil(kStepDeadlineMs, [&] { return !folder->Exists(kPackageFile); }));
         CloseWhileStuck();
         EXPECT_FALSE(folder->Exists(L"update"));
+        EXPECT_EQ(folder->Exists(kPackageFile), c.laidOut);
+        EXPECT_EQ(folder->Exists(kPackageRecord), c.laidOut);
         EXPECT_EQ(PortalLog().find("\"Authorization\""), std::string::npos) << "credentials were sent";
         program.reset();
+        DeleteFileW(folder->File(kPackageFile).c_str());
+        DeleteFileW(folder->File(kPackageRecord).c_str());
     }
 }
 

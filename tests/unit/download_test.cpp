@@ -133,12 +133,79 @@ TEST(HttpFields, StatusLengthAndValidatorAreReadStrictly) {
     EXPECT_EQ(ParseContentLength("999999999999999999"), 999999999999999999);
     for (const char* bad : {"", "-1", "+5", " 5", "5 ", "1e6", "9999999999999999999"})
         EXPECT_EQ(ParseContentLength(bad), -1) << bad;
-    const std::string date = "Wed, 16 Dec 2026 10:00:00 GMT";
-    EXPECT_EQ(RangeValidator("\"a-1\"", date), "\"a-1\"");  // a strong ETag first
-    EXPECT_EQ(RangeValidator("W/\"a-1\"", date), date);    // a weak one never matches a range
-    EXPECT_EQ(RangeValidator("a-1", date), date);
+    const std::string date = "Wed, 16 Dec 2026 10:00:00 GMT", secondLater = "Wed, 16 Dec 2026 10:00:01 GMT";
+    EXPECT_EQ(RangeValidator("\"a-1\"", date, secondLater), "\"a-1\"");  // a strong ETag first
+    EXPECT_EQ(RangeValidator("\"a-1\"", "", ""), "\"a-1\"");
+    // A weak ETag never matches a range, and a date is never sent beside an ETag (RFC 9110
+    // §13.1.5); neither beside one that is no entity tag at all.
+    EXPECT_EQ(RangeValidator("W/\"a-1\"", date, secondLater), "");
+    EXPECT_EQ(RangeValidator("a-1", date, secondLater), "");
+    // Last-Modified only where it is strong (§8.8.2.2): the answer's Date a second after it or more.
+    EXPECT_EQ(RangeValidator("", date, secondLater), date);
+    EXPECT_EQ(RangeValidator("", date, "Thu, 17 Dec 2026 10:00:00 GMT"), date);
+    EXPECT_EQ(RangeValidator("", date, date), "");
+    EXPECT_EQ(RangeValidator("", secondLater, date), "");  // modified after it was sent
+    EXPECT_EQ(RangeValidator("", date, ""), "");           // no Date: nothing says it is strong
+    EXPECT_EQ(RangeValidator("", date, "yesterday"), "");
+    EXPECT_EQ(RangeValidator("", "16 Dec 2026", secondLater), "");
     EXPECT_EQ(RangeValidator("", ""), "");
-    EXPECT_EQ(RangeValidator("", "bad\r\ndate"), "");
+    EXPECT_EQ(RangeValidator("", "bad\r\ndate", secondLater), "");
+    // What a record may name in If-Range.
+    EXPECT_TRUE(UsableInIfRange("\"a-1\""));
+    EXPECT_TRUE(UsableInIfRange(date));
+    for (const char* bad : {"", "W/\"a-1\"", "a-1", "\"a\"b\"", "16 Dec 2026"}) EXPECT_FALSE(UsableInIfRange(bad)) << bad;
+}
+
+TEST(HttpFields, DatesAreReadInTheThreeFormsHttpAllows) {
+    struct Case { const char* text; bool ok; int64_t seconds; } cases[] = {
+        {"Sun, 06 Nov 1994 08:49:37 GMT", true, 784111777},   // IMF-fixdate
+        {"Sunday, 06-Nov-94 08:49:37 GMT", true, 784111777},  // RFC 850
+        {"Sun Nov  6 08:49:37 1994", true, 784111777},        // asctime
+        {"Thu, 01 Jan 1970 00:00:00 GMT", true, 0},
+        {"Tue, 29 Feb 2028 23:59:59 GMT", true, 1835481599},
+        {"Wed, 16 Dec 2026 10:00:00 GMT", true, 1797415200},
+        {"Mon, 29 Feb 2027 00:00:00 GMT", false, 0},          // no such day
+        {"Sun, 06 Nov 1994 24:00:00 GMT", false, 0},
+        {"Sun, 06 Nov 1994 08:49:37 UTC", false, 0},
+        {"Sun, 06 Nov 1994 08:49:37 GMT ", false, 0},
+        {"sun, 06 Nov 1994 08:49:37 GMT", false, 0},
+        {"Sun, 6 Nov 1994 08:49:37 GMT", false, 0},
+        {"Sun, 06 Nov 94 08:49:37 GMT", false, 0},
+        {"", false, 0},
+    };
+    for (const Case& c : cases) {
+        int64_t seconds = -1;
+        ASSERT_EQ(ParseHttpDate(c.text, seconds), c.ok) << c.text;
+        if (c.ok) {
+            EXPECT_EQ(seconds, c.seconds) << c.text;
+        }
+    }
+    const std::string date = "Wed, 16 Dec 2026 10:00:00 GMT";
+    EXPECT_EQ(RetryAfterSeconds("120", date), 120);
+    EXPECT_EQ(RetryAfterSeconds("0", ""), 0);
+    EXPECT_EQ(RetryAfterSeconds("Wed, 16 Dec 2026 10:00:30 GMT", date), 30);
+    EXPECT_EQ(RetryAfterSeconds("Wed, 16 Dec 2026 09:00:00 GMT", date), 0);  // already past
+    EXPECT_EQ(RetryAfterSeconds("Wed, 16 Dec 2026 10:00:30 GMT", ""), -1);  // past what?
+    for (const char* bad : {"", "-1", "1.5", " 5", "soon"}) EXPECT_EQ(RetryAfterSeconds(bad, date), -1) << bad;
+}
+
+TEST(RetryPause, DoublesFromTheFirstPauseUpToTheCapAndHonoursWhatTheServerAsks) {
+    using std::chrono::milliseconds;
+    const DownloadTask defaults;
+    EXPECT_EQ(defaults.retryFirstPauseMs, 1000);
+    EXPECT_EQ(defaults.retryLongestPauseMs, 16000);
+    EXPECT_EQ(defaults.retryGiveUpMs, 120000);
+    EXPECT_EQ(defaults.keepFree, 0);
+    const int first = defaults.retryFirstPauseMs, longest = defaults.retryLongestPauseMs;
+    const int64_t expected[] = {1000, 2000, 4000, 8000, 16000, 16000, 16000};
+    for (int retry = 1; retry <= 7; ++retry)
+        EXPECT_EQ(download::RetryPause(retry, -1, first, longest), milliseconds(expected[retry - 1])) << retry;
+    EXPECT_EQ(download::RetryPause(1000, -1, first, longest), milliseconds(16000));
+    EXPECT_EQ(download::RetryPause(1, 5000, first, longest), milliseconds(5000));    // Retry-After: 5
+    EXPECT_EQ(download::RetryPause(4, 5000, first, longest), milliseconds(8000));    // never shorter than the back-off
+    EXPECT_EQ(download::RetryPause(1, 3600000, first, longest), milliseconds(16000));  // up to the cap
+    EXPECT_EQ(download::RetryPause(2, -1, 50, 120), milliseconds(100));
+    EXPECT_EQ(download::RetryPause(3, -1, 50, 120), milliseconds(120));
 }
 
 TEST(HttpFields, RedirectTargetsResolveAgainstTheCurrentAddress) {
@@ -335,6 +402,20 @@ std::string HeaderIn(const std::string& request, const std::string& name) {
     return value;
 }
 
+// A number in one logged request ("time", "status", "sent"), or -1 when it is not there.
+double NumberIn(const std::string& request, const std::string& name) {
+    const std::string key = "\"" + name + "\": ";
+    size_t at = request.rfind(key);  // the answer's fields come after the request's headers
+    return at == std::string::npos ? -1 : std::strtod(request.c_str() + at + key.size(), nullptr);
+}
+
+// The statuses the portal answered the requests for `path` with, in order.
+std::vector<int> StatusesOf(const std::string& path) {
+    std::vector<int> statuses;
+    for (const std::string& request : RequestsFor(path)) statuses.push_back(static_cast<int>(NumberIn(request, "status")));
+    return statuses;
+}
+
 class DownloadTest : public testing::Test {
 protected:
     void SetUp() override {
@@ -356,6 +437,11 @@ protected:
         // Far more than any task here takes to end once stopped, so that a stop returns at the
         // task's end: ExpectEndedOnceAndLast relies on it.
         task_.stopWaitMs = 60000;
+        // Retries paced and bounded in tenths of the real seconds, so a server that stays away
+        // fails the task in seconds.
+        task_.retryFirstPauseMs = 50;
+        task_.retryLongestPauseMs = 400;
+        task_.retryGiveUpMs = 3000;
     }
     void TearDown() override {
         StopDownload(handle_);
@@ -555,12 +641,18 @@ TEST_F(DownloadTest, EveryRequestReachesTheServer) {
 }
 
 TEST_F(DownloadTest, FailuresEndWithCode18ThenCode4) {
-    struct Case { const char* knobs; const char* url; intptr_t reason; } cases[] = {
-        {R"({"path":"/pkg/missing.zip","status":404})", "/pkg/missing.zip", 404},
-        {R"({"path":"/pkg/broken.zip","status":500})", "/pkg/broken.zip", 500},
-        {R"({"refuse":true})", "/pkg/any.zip", ERROR_INTERNET_CANNOT_CONNECT},
-        {"{}", "gopher://127.0.0.1/x", ERROR_INTERNET_INVALID_URL},
-        {"{}", "", ERROR_INTERNET_INVALID_URL},
+    // `passing`: asked again until the retry bound; otherwise final with the first answer.
+    struct Case { const char* knobs; const char* url; intptr_t reason; bool passing; } cases[] = {
+        {R"({"path":"/pkg/missing.zip","status":404})", "/pkg/missing.zip", 404, false},
+        {R"({"path":"/pkg/gone.zip","status":410})", "/pkg/gone.zip", 410, false},
+        {R"({"path":"/pkg/forbidden.zip","status":403})", "/pkg/forbidden.zip", 403, false},
+        {R"({"path":"/pkg/broken.zip","status":500})", "/pkg/broken.zip", 500, true},
+        {R"({"path":"/pkg/busy.zip","status":503,"body":""})", "/pkg/busy.zip", 503, true},
+        {R"({"path":"/pkg/slowly.zip","status":429,"body":""})", "/pkg/slowly.zip", 429, true},
+        {R"({"path":"/pkg/late.zip","status":408,"body":""})", "/pkg/late.zip", 408, true},
+        {R"({"refuse":true})", "/pkg/any.zip", ERROR_INTERNET_CANNOT_CONNECT, true},
+        {"{}", "gopher://127.0.0.1/x", ERROR_INTERNET_INVALID_URL, false},
+        {"{}", "", ERROR_INTERNET_INVALID_URL, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.knobs + std::string(" ") + c.url);
@@ -571,14 +663,29 @@ TEST_F(DownloadTest, FailuresEndWithCode18ThenCode4) {
             gLog.events.clear();
         }
         std::string url = c.url[0] == '/' ? testsupport::PortalUrl() + c.url : c.url;
+        DWORD began = GetTickCount();
         Start(url);
         ASSERT_TRUE(WaitForEnd());
+        DWORD took = GetTickCount() - began;
         ExpectEndedOnceAndLast();
         auto events = Events();
         ASSERT_EQ(events.size(), 2u);
         EXPECT_EQ(events[0].code, kDownloadFailed);
         EXPECT_EQ(events[0].length, c.reason);
         EXPECT_FALSE(FileExists(savePath_));  // nothing arrived, so nothing was created
+        if (c.passing) {
+            EXPECT_GE(took + 100, static_cast<DWORD>(task_.retryGiveUpMs)) << "gave up before the bound";
+        } else {
+            EXPECT_LT(took, static_cast<DWORD>(task_.retryGiveUpMs)) << "a lasting failure waited for the bound";
+        }
+        if (std::string(c.knobs).find(R"("path")") != std::string::npos) {
+            size_t asked = RequestsFor(c.url).size();
+            if (c.passing) {
+                EXPECT_GT(asked, 3u);
+            } else {
+                EXPECT_EQ(asked, 1u);
+            }
+        }
     }
 }
 
@@ -600,20 +707,29 @@ TEST_F(DownloadTest, AFileLongerThanAllowedOrThanTheVolumeHoldsFailsBeforeItIsLa
     ASSERT_TRUE(GetDiskFreeSpaceExW(folder_.c_str(), &free, nullptr, nullptr));
     std::string beyondTheVolume = R"({"path":"/pkg/large.zip","ranges":false,"stated_length":)" +
                                   std::to_string(free.QuadPart * 2) + "}";
+    // Half the space left, which fits, but not beside a reserve of three quarters of it; while
+    // half of it kept free leaves room for the small file. Margins that other programs' writes
+    // meanwhile cannot eat up.
+    const int64_t halfTheVolume = static_cast<int64_t>(free.QuadPart / 2);
+    std::string halfTheSpace = R"({"path":"/pkg/large.zip","ranges":false,"stated_length":)" +
+                               std::to_string(halfTheVolume) + "}";
     struct Case {
         const char* what;
         std::string knobs;
         int64_t largestFile;
         intptr_t reason;  // 0: no failure
         bool fileMade;
+        int64_t keepFree;
     } cases[] = {
-        {"ranged answer", R"({"path":"/pkg/large.zip"})", kSize - 1, ERROR_FILE_TOO_LARGE, false},
-        {"whole answer", R"({"path":"/pkg/large.zip","ranges":false})", kSize - 1, ERROR_FILE_TOO_LARGE, false},
-        {"exactly the limit", R"({"path":"/pkg/large.zip"})", kSize, 0, true},
-        {"more than the volume has free", beyondTheVolume, INT64_MAX, ERROR_DISK_FULL, false},
+        {"ranged answer", R"({"path":"/pkg/large.zip"})", kSize - 1, ERROR_FILE_TOO_LARGE, false, 0},
+        {"whole answer", R"({"path":"/pkg/large.zip","ranges":false})", kSize - 1, ERROR_FILE_TOO_LARGE, false, 0},
+        {"exactly the limit", R"({"path":"/pkg/large.zip"})", kSize, 0, true, 0},
+        {"more than the volume has free", beyondTheVolume, INT64_MAX, ERROR_DISK_FULL, false, 0},
+        {"into the reserve", halfTheSpace, INT64_MAX, ERROR_DISK_FULL, false, halfTheVolume * 3 / 2},
+        {"beside the reserve", R"({"path":"/pkg/large.zip"})", INT64_MAX, 0, true, halfTheVolume},
         // With no length stated, the file stops growing at the limit instead.
         {"no stated length", R"({"path":"/pkg/large.zip","ranges":false,"length":false})", kSize / 2,
-         ERROR_FILE_TOO_LARGE, true},
+         ERROR_FILE_TOO_LARGE, true, 0},
     };
     std::string bytes = TestBytes(kSize, 16);
     std::string url = Serve("/pkg/large.zip", bytes);
@@ -627,6 +743,7 @@ TEST_F(DownloadTest, AFileLongerThanAllowedOrThanTheVolumeHoldsFailsBeforeItIsLa
             gLog.events.clear();
         }
         task_.largestFile = c.largestFile;
+        task_.keepFree = c.keepFree;
         Start(url);
         ASSERT_TRUE(WaitForEnd());
         EXPECT_LE(GetDoneLength(handle_), c.largestFile);
@@ -661,18 +778,21 @@ TEST_F(DownloadTest, ACutTransferResumesWhereItStopped) {
 }
 
 TEST_F(DownloadTest, ACutThatRecursWithoutProgressGivesUpWithThePartialFile) {
-    // Without ranges every retry starts at byte 0 and is cut at the same place again.
+    // Without ranges every retry starts at byte 0 and is cut at the same place again: the bytes
+    // read past are no progress, so the retry bound runs out.
     std::string bytes = TestBytes(300000, 6);
     testsupport::PortalKnobs(R"({"path":"/pkg/stuck.zip","cut_after":100000,"ranges":false})");
+    DWORD began = GetTickCount();
     Start(Serve("/pkg/stuck.zip", bytes));
     ASSERT_TRUE(WaitForEnd());
+    EXPECT_GE(GetTickCount() - began + 100, static_cast<DWORD>(task_.retryGiveUpMs));
     EXPECT_EQ(GetDoneLength(handle_), 100000);
     ExpectEndedOnceAndLast();
     EXPECT_EQ(CountOf(kDownloadFailed), 1);
     std::string file = ReadWholeFile(savePath_);
     ASSERT_EQ(file.size(), bytes.size());  // laid out at full length from the start
     EXPECT_TRUE(file.compare(0, 100000, bytes, 0, 100000) == 0);
-    EXPECT_EQ(RangesRequested("/pkg/stuck.zip").size(), 1u + download::kMostFruitlessAttempts);
+    EXPECT_GT(RangesRequested("/pkg/stuck.zip").size(), 3u);
 }
 
 TEST_F(DownloadTest, AServerThatGoesAwayEndsTheTaskWithThePartialFile) {
@@ -688,6 +808,75 @@ TEST_F(DownloadTest, AServerThatGoesAwayEndsTheTaskWithThePartialFile) {
     EXPECT_LT(done, 400000);
     EXPECT_EQ(BlockBytes(), done);
     EXPECT_EQ(FileSize(savePath_), 400000);
+}
+
+TEST_F(DownloadTest, ABusyServerInTheMiddleIsAskedAgainForOnlyTheMissingBytes) {
+    // One connection: its answer breaks off, the server is busy twice, then sends the rest.
+    task_.connections = 1;
+    std::string bytes = TestBytes(600000, 26);
+    testsupport::PortalKnobs(R"({"path":"/pkg/busy.zip","script":[{"cut_after":100000},)"
+                             R"({"status":503,"body":""},{"status":503,"body":"","retry_after":"0"}]})");
+    Start(Serve("/pkg/busy.zip", bytes));
+    ASSERT_TRUE(WaitForEnd());
+    ExpectEndedOnceAndLast();
+    EXPECT_EQ(CountOf(kDownloadFailed), 0);
+    ExpectFileHolds(savePath_, bytes);
+    EXPECT_EQ(BlockBytes(), 600000);  // nothing written twice
+    EXPECT_EQ(StatusesOf("/pkg/busy.zip"), (std::vector<int>{206, 503, 503, 206}));
+    EXPECT_EQ(RangesRequested("/pkg/busy.zip"),
+              (std::vector<std::string>{"bytes=0-1048575", "bytes=100000-599999", "bytes=100000-599999",
+                                        "bytes=100000-599999"}));
+    int64_t sent = 0;
+    for (long long n : testsupport::PortalBytesSent("/pkg/busy.zip")) sent += n;
+    EXPECT_EQ(sent, 600000) << "bytes fetched again";
+}
+
+TEST_F(DownloadTest, TooManyRequestsIsAskedAgainAfterTheRetryAfterUpToTheCap) {
+    struct Case {
+        const char* what;
+        std::string knobs;  // of the 429 answer
+        int longestPauseMs;
+        DWORD atLeastMs, lessThanMs;  // between the 429 and the next request
+    } cases[] = {
+        {"seconds", R"("retry_after":"1")", 5000, 950, 4000},
+        {"a date", R"("retry_after":"Wed, 16 Dec 2026 10:00:01 GMT","date":"Wed, 16 Dec 2026 10:00:00 GMT")", 5000, 950,
+         4000},
+        {"beyond the cap", R"("retry_after":"3600")", 300, 250, 3000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        task_.retryFirstPauseMs = 10;  // what the back-off alone would wait
+        task_.retryLongestPauseMs = c.longestPauseMs;
+        task_.retryGiveUpMs = 30000;
+        std::string bytes = TestBytes(300000, 27);
+        testsupport::PortalKnobs(R"({"path":"/pkg/later.zip","script":[{"status":429,"body":"",)" + c.knobs + "}]}");
+        Start(Serve("/pkg/later.zip", bytes));
+        ASSERT_TRUE(WaitForEnd());
+        ExpectEndedOnceAndLast();
+        EXPECT_EQ(CountOf(kDownloadFailed), 0);
+        ExpectFileHolds(savePath_, bytes);
+        std::vector<std::string> requests = RequestsFor("/pkg/later.zip");
+        ASSERT_GE(requests.size(), 2u);
+        EXPECT_EQ(NumberIn(requests[0], "status"), 429);
+        const double waited = (NumberIn(requests[1], "time") - NumberIn(requests[0], "time")) * 1000;
+        EXPECT_GE(waited, c.atLeastMs);
+        EXPECT_LT(waited, c.lessThanMs);
+        TearDown();
+        SetUp();
+    }
+}
+
+TEST_F(DownloadTest, AReceiveTimeOutIsAskedAgain) {
+    task_.receiveTimeoutMs = 1000;
+    task_.retryGiveUpMs = 10000;
+    std::string bytes = TestBytes(300000, 28);
+    testsupport::PortalKnobs(R"({"path":"/pkg/mute.zip","script":[{"silent":true}]})");
+    Start(Serve("/pkg/mute.zip", bytes));
+    ASSERT_TRUE(WaitForEnd());
+    ExpectEndedOnceAndLast();
+    EXPECT_EQ(CountOf(kDownloadFailed), 0);
+    ExpectFileHolds(savePath_, bytes);
+    EXPECT_GE(RequestsFor("/pkg/mute.zip").size(), 2u);
 }
 
 TEST_F(DownloadTest, AnExistingFileIsNeverOverwritten) {
@@ -830,16 +1019,20 @@ protected:
         DownloadTest::SetUp();
         task_.resumable = true;
     }
-    // Fetches about 60 % of `path` throttled, then stops; returns the record left beside it.
-    download::ResumeRecord StopHalfWay(const std::string& path, const std::string& bytes) {
-        testsupport::PortalKnobs(R"({"path":")" + path + R"(","throttle":150000})");
+    // Fetches about 60 % of `path` throttled, with more `knobs` ("name":value pairs), then stops;
+    // returns the record left beside it, which there must be when `recorded`, and not otherwise.
+    download::ResumeRecord StopHalfWay(const std::string& path, const std::string& bytes,
+                                       const std::string& knobs = "", bool recorded = true) {
+        testsupport::PortalKnobs(R"({"path":")" + path + R"(","throttle":150000)" + (knobs.empty() ? "" : ",") +
+                                 knobs + "}");
         Start(Serve(path, bytes));
         EXPECT_TRUE(WaitForBytes(static_cast<int64_t>(bytes.size()) * 6 / 10));
         StopDownload(handle_);
         EXPECT_TRUE(AnswersEnded(path));
         download::ResumeRecord record;
-        EXPECT_TRUE(download::ReadResumeRecord(savePath_, task_.url, record));
-        EXPECT_TRUE(CanResumeDownload(task_));
+        EXPECT_EQ(download::ReadResumeRecord(savePath_, task_.url, record), recorded);
+        EXPECT_EQ(CanResumeDownload(task_), recorded);
+        EXPECT_EQ(FileExists(savePath_ + L".resume"), recorded);
         testsupport::PortalReset();
         std::lock_guard<std::mutex> guard(gLog.lock);
         gLog.events.clear();
@@ -884,30 +1077,143 @@ TEST_F(ResumeTest, ALaterTaskAsksOnlyForWhatTheFileLacks) {
 }
 
 TEST_F(ResumeTest, AChangedFileOrAServerWithoutRangesStartsAnew) {
+    // A date long past: a strong validator in every answer.
+    const std::string datesOnly = R"("validators":"last_modified","last_modified":"Tue, 15 Dec 2026 10:00:00 GMT")";
     struct Case {
         const char* path;
-        bool replace;      // the served file changes between the tasks
-        const char* knobs; // for the second task
+        bool replace;       // the served file changes between the tasks
+        std::string first;  // knobs for the first task
+        std::string knobs;  // for the second task
     } cases[] = {
-        {"/pkg/changed.zip", true, ""},
-        {"/pkg/unranged.zip", false, R"("ranges":false)"},
-        {"/pkg/lastmod.zip", true, R"("validators":"last_modified")"},
+        {"/pkg/changed.zip", true, "", ""},
+        {"/pkg/unranged.zip", false, "", R"("ranges":false)"},
+        {"/pkg/lastmod.zip", true, datesOnly,
+         R"("validators":"last_modified","last_modified":"Tue, 15 Dec 2026 10:00:01 GMT")"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
         std::string bytes = TestBytes(2000000, 22);
-        const bool datesOnly = std::string(c.knobs).find("last_modified") != std::string::npos;
-        if (datesOnly) testsupport::PortalKnobs(R"({"validators":"last_modified"})");
-        StopHalfWay(c.path, bytes);
+        StopHalfWay(c.path, bytes, c.first);
         if (c.replace) {
-            if (datesOnly) Sleep(1100);  // a date names whole seconds: the new file must get another
             bytes = TestBytes(1900000, 23);
             testsupport::PortalPutFile(c.path, bytes);
         }
-        if (*c.knobs) testsupport::PortalKnobs(std::string("{") + c.knobs + "}");
+        if (!c.knobs.empty()) testsupport::PortalKnobs("{" + c.knobs + "}");
         Start(task_.url);
         ExpectWholeWithoutRecord(bytes);
         EXPECT_EQ(BlockBytes(), static_cast<int64_t>(bytes.size()));
+        TearDown();
+        SetUp();
+    }
+}
+
+TEST_F(ResumeTest, AServerThatStaysBusyFailsAtTheBoundWithItsStatusAndLeavesFileAndRecord) {
+    task_.connections = 1;
+    task_.retryGiveUpMs = 1500;
+    std::string bytes = TestBytes(600000, 29);
+    // The first answer breaks off after 100,000 bytes; every later one is a 503.
+    testsupport::PortalKnobs(R"({"path":"/pkg/down.zip","status":503,"body":"",)"
+                             R"("script":[{"status":null,"body":null,"cut_after":100000}]})");
+    DWORD began = GetTickCount();
+    Start(Serve("/pkg/down.zip", bytes));
+    ASSERT_TRUE(WaitForEnd());
+    EXPECT_GE(GetTickCount() - began + 100, static_cast<DWORD>(task_.retryGiveUpMs)) << "gave up before the bound";
+    ExpectEndedOnceAndLast();
+    auto events = Events();
+    ASSERT_GE(events.size(), 3u);
+    EXPECT_EQ(events[events.size() - 2].code, kDownloadFailed);
+    EXPECT_EQ(events[events.size() - 2].length, 503) << "the failure does not say why";
+    EXPECT_EQ(BlockBytes(), 100000);
+    std::vector<int> statuses = StatusesOf("/pkg/down.zip");
+    EXPECT_GT(statuses.size(), 4u) << "asked again too seldom";
+    // The file and its record stay, for a later task to go on with.
+    EXPECT_EQ(FileSize(savePath_), 600000);
+    download::ResumeRecord record;
+    ASSERT_TRUE(download::ReadResumeRecord(savePath_, task_.url, record));
+    EXPECT_EQ(record.done, (std::vector<ByteRange>{{0, 100000}}));
+    EXPECT_TRUE(CanResumeDownload(task_));
+
+    // Once the server is back, the next task fetches only what is missing.
+    testsupport::PortalReset();
+    {
+        std::lock_guard<std::mutex> guard(gLog.lock);
+        gLog.events.clear();
+    }
+    Start(task_.url);
+    ExpectWholeWithoutRecord(bytes);
+    EXPECT_EQ(BlockBytes(), 500000);
+    EXPECT_EQ(RangesRequested("/pkg/down.zip"), (std::vector<std::string>{"bytes=100000-599999"}));
+}
+
+TEST_F(ResumeTest, AFirstAnswerOfAnotherVersionStartsTheFileAnew) {
+    // The file is replaced by another of the same length, and the server sends the part asked
+    // for whatever If-Range names: only the validator of its answer tells the versions apart.
+    std::string bytes = TestBytes(2000000, 30);
+    download::ResumeRecord record = StopHalfWay("/pkg/swapped.zip", bytes);
+    bytes = TestBytes(2000000, 31);
+    testsupport::PortalPutFile("/pkg/swapped.zip", bytes);
+    testsupport::PortalKnobs(R"({"path":"/pkg/swapped.zip","if_range":false})");
+    Start(task_.url);
+    ExpectWholeWithoutRecord(bytes);
+    EXPECT_EQ(BlockBytes(), 2000000);  // every byte of the new version, none of the old
+    std::vector<std::string> requests = RequestsFor("/pkg/swapped.zip");
+    ASSERT_GE(requests.size(), 2u);
+    EXPECT_EQ(HeaderIn(requests[0], "If-Range"), record.validator);
+    EXPECT_EQ(NumberIn(requests[0], "status"), 206);  // the part, of the other version
+    EXPECT_EQ(HeaderIn(requests[1], "Range"), "bytes=0-1048575");
+    EXPECT_EQ(HeaderIn(requests[1], "If-Range"), "");
+}
+
+TEST_F(ResumeTest, AWeakETagIsNeverSentInIfRange) {
+    // Beside the weak ETag a date that would be strong: HTTP allows no date beside an ETag.
+    const std::string weak = R"("etag":"W/\"weak-1\"","last_modified":"Tue, 15 Dec 2026 10:00:00 GMT")";
+    std::string bytes = TestBytes(2000000, 32);
+    StopHalfWay("/pkg/weak.zip", bytes, weak, false);  // no version to continue: no record
+    // Nor does a record that names one, left by an older build, say.
+    download::ResumeRecord record{task_.url, "W/\"weak-1\"", 2000000, {{0, 1000000}}};
+    ASSERT_TRUE(download::SaveResumeRecord(savePath_, record));
+    EXPECT_FALSE(CanResumeDownload(task_));
+    testsupport::PortalKnobs(R"({"path":"/pkg/weak.zip",)" + weak + "}");
+    Start(task_.url);
+    ASSERT_TRUE(WaitForEnd());
+    ExpectEndedOnceAndLast();
+    EXPECT_EQ(CountOf(kDownloadFailed), 0);
+    ExpectFileHolds(Numbered(1), bytes);  // a new file beside the one it could not continue
+    EXPECT_EQ(BlockBytes(), 2000000);
+    for (const std::string& request : RequestsFor("/pkg/weak.zip")) EXPECT_EQ(HeaderIn(request, "If-Range"), "");
+}
+
+TEST_F(ResumeTest, ALastModifiedDateIsAValidatorOnlyWhenTheAnswerCameASecondLater) {
+    const std::string modified = "Tue, 15 Dec 2026 10:00:00 GMT";
+    struct Case {
+        const char* path;
+        const char* date;  // of every answer
+        bool strong;
+    } cases[] = {
+        {"/pkg/same-second.zip", "Tue, 15 Dec 2026 10:00:00 GMT", false},
+        {"/pkg/before.zip", "Tue, 15 Dec 2026 09:59:59 GMT", false},
+        {"/pkg/second-later.zip", "Tue, 15 Dec 2026 10:00:01 GMT", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        const std::string knobs = R"("validators":"last_modified","last_modified":")" + modified + R"(","date":")" +
+                                  c.date + "\"";
+        std::string bytes = TestBytes(2000000, 33);
+        download::ResumeRecord record = StopHalfWay(c.path, bytes, knobs, c.strong);
+        int64_t missing = static_cast<int64_t>(bytes.size());
+        if (c.strong) {
+            EXPECT_EQ(record.validator, modified);
+            missing = 0;
+            for (const ByteRange& r : download::MissingRanges(record)) missing += r.end - r.begin;
+        } else {
+            DeleteFileW(savePath_.c_str());  // what the updater does with a file it cannot continue
+        }
+        testsupport::PortalKnobs(std::string(R"({"path":")") + c.path + R"(",)" + knobs + "}");
+        Start(task_.url);
+        ExpectWholeWithoutRecord(bytes);
+        EXPECT_EQ(BlockBytes(), missing);  // only what the file lacked, or all of it anew
+        for (const std::string& request : RequestsFor(c.path))
+            EXPECT_EQ(HeaderIn(request, "If-Range"), c.strong ? modified : "");
         TearDown();
         SetUp();
     }
