@@ -1277,7 +1277,7 @@ TEST_F(UpdaterResume, APackageReplacedOnTheServerIsFetchedWhole) {
 }
 
 TEST_F(UpdaterResume, AServerBusyInTheMiddleOfTheDownloadIsWaitedForAndTheUpdateCompletes) {
-    const std::string package = LargePackage("");
+    const std::string package = ReleasePackage("large");
     ServeUpdate(package);
     // Connection 1's answer breaks off early in its range, and when it asks again the server is
     // busy for a while; the other four connections' answers come as usual.
