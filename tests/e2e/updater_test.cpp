@@ -1050,11 +1050,18 @@ TEST_F(Updater, ANewProgramThatNeverComesUpIsLeftRunningAndTakenBackByTheLaterSt
     program.reset();
     EXPECT_TRUE(folder->Exists(L"update.backup")) << "the way back went before the new program came up";
     EXPECT_TRUE(folder->RunningNow(kMainExe)) << "a slow start was ended";
-    // The user gives up on it, twice.
+    // The user gives up on it, twice; each start is counted before it goes on.
+    auto startsCounted = [&] {
+        const std::string journal = folder->ReadFile(L"update.journal");
+        int starts = 0;
+        for (size_t at = journal.find("\r\nstart\r\n"); at != std::string::npos; at = journal.find("\r\nstart\r\n", at + 1))
+            ++starts;
+        return starts;
+    };
     for (int start = 0; start < 2; ++start) {
         platform::TerminateProcessesByImagePath(folder->File(kMainExe));
         RunningProgram again(folder->File(kMainExe));
-        ASSERT_TRUE(WaitUntil(kStepDeadlineMs, [&] { return folder->RunningNow(kMainExe); }));
+        ASSERT_TRUE(WaitUntil(kStepDeadlineMs, [&] { return startsCounted() == start + 1; })) << "start not counted";
         EXPECT_TRUE(folder->Exists(L"update.backup"));
     }
     platform::TerminateProcessesByImagePath(folder->File(kMainExe));
@@ -1183,11 +1190,15 @@ TEST_F(Updater, ASwapBrokenOffAnywhereLeavesOneWholeVersionAtTheNextStart) {
             ASSERT_EQ(program->ExitCode(), common::kPowerCutExitCode) << "not ended by the journal";
         }
         program.reset();
+        // Kept running until the journal is settled: a version that waits to be seen up is
+        // confirmed only once this start's window is on the screen.
+        std::unique_ptr<RunningProgram> next;
         if (!ranToItsEnd) {
-            RunningProgram next(folder->File(kMainExe));
-            ASSERT_TRUE(next.WaitForWindow(L"LumoraForm", kRunDeadlineMs)) << "the main program did not come up";
+            next = std::make_unique<RunningProgram>(folder->File(kMainExe));
+            ASSERT_TRUE(next->WaitForWindow(L"LumoraForm", kRunDeadlineMs)) << "the main program did not come up";
         }
         ASSERT_TRUE(WaitUntil(kRunDeadlineMs, [&] { return !folder->Exists(L"update.journal"); }));
+        next.reset();
         ExpectNoLeftovers();
         std::map<std::string, std::string> now = Contents(*folder);
         if (now == previous) {

@@ -158,7 +158,7 @@ void ProgramFolder::WriteFile(const std::wstring& name, const std::string& bytes
 }
 
 std::string ProgramFolder::ReadFile(const std::wstring& name) const {
-    HANDLE file = CreateFileW(File(name).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+    HANDLE file = CreateFileW(File(name).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                               OPEN_EXISTING, 0, nullptr);
     if (file == INVALID_HANDLE_VALUE) return {};
     std::string data;
