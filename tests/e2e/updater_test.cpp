@@ -44,6 +44,8 @@ const wchar_t kVersionNotRecorded[] = L"版本号未能写入config.ini，更新
 const wchar_t kNewProgramFailed[] = L"新版Lumora影视未能启动，已恢复原来的版本。";
 const wchar_t kSlowStart[] =
     L"新版Lumora影视已安装，正在启动；它启动后更新即告完成。若它始终无法启动，下次启动时将恢复原来的版本。";
+const wchar_t kExtractionRefused[] =
+    L"更新包无法解压：它已损坏，或其中的文件路径过深、名称过长，或磁盘空间不足。更新已停止。";
 const wchar_t kAnotherUpdate[] = L"另一个Lumora影视更新正在进行，请等它完成。";
 const wchar_t kUnsettled[] = L"上次更新尚未完成恢复(有文件正被占用)，本次不再更新。请关闭Lumora影视后重新运行升级程序。";
 // The files an update leaves only while it is under way.
@@ -1158,6 +1160,63 @@ TEST_F(Updater, AnEarlierUpdateThatCouldNotBeUndoneStopsTheNextRunAndKeepsItsBac
     platform::TerminateProcessesByImagePath(folder->File(kMainExe));
 }
 
+// An entry folder of short-name shape would land inside "update.backup" on a volume that makes
+// short names, where an undo would take it for the previous version's file.
+TEST_F(Updater, AnEntryNamedLikeTheUpdatesOwnShortNameIsRefusedAndChangesNothing) {
+    ServeUpdate(ReleasePackage("base", {PackageEntry("UPDATE~1.BAC/Lumora影视.exe", Sample("unsigned.exe"))}));
+    Start();
+    ASSERT_TRUE(window);
+    ExpectTheMessage(kExtractionRefused);
+    CloseWhileStuck();
+    EXPECT_FALSE(folder->Exists(L"update"));
+}
+
+// The installed release, as its installer leaves it: every file of `release`.
+void InstallRelease(ProgramFolder& folder, const char* release) {
+    for (const ZipTestEntry& entry : ReleaseEntries(release)) {
+        const std::wstring name = platform::WideFromAnsi(WindowsPath(entry.name));
+        platform::CreateFolderTree(platform::ParentFolder(folder.File(name)));
+        folder.WriteFile(name, entry.content);
+    }
+}
+
+// A file of the installed release that the new one no longer lists goes with the update, and
+// comes back with the previous version when the new program fails.
+TEST_F(Updater, AFileTheNewReleaseDropsGoesAndComesBackWithAnUndo) {
+    InstallRelease(*folder, "notes");
+    ASSERT_TRUE(folder->Exists(L"notes.dll"));
+    ServeUpdate(ReleasePackage("base"));
+    Start();
+    HWND box = WaitForBox();
+    ASSERT_TRUE(box);
+    ASSERT_EQ(MessageBoxText(box), L"更新包下载完成!");
+    PressButton(box, IDOK);
+    ASSERT_TRUE(program->WaitForExit(kRunDeadlineMs));
+    EXPECT_FALSE(folder->Exists(L"notes.dll")) << "the folder holds old and new";
+    EXPECT_TRUE(folder->ReadFile(kMainExe) == ListedMain("base"));
+    ExpectNoLeftovers();
+    platform::TerminateProcessesByImagePath(folder->File(kMainExe));
+    program.reset();
+
+    folder = std::make_unique<ProgramFolder>(FolderName());
+    folder->AddBuiltProgram(kUpdaterExe, kUpdaterExe);
+    InstallRelease(*folder, "notes");
+    const auto previous = Contents(*folder);
+    ServeUpdate(ReleasePackage("mode-exit"));
+    Start();
+    box = WaitForBox();
+    ASSERT_TRUE(box);
+    box = AnswerDoneAndWaitForTheNextBox(box, kRunDeadlineMs);
+    ASSERT_TRUE(box);
+    EXPECT_EQ(MessageBoxText(box), kNewProgramFailed);
+    auto now = Contents(*folder);
+    now.erase("Lumora影视.exe.started");
+    EXPECT_TRUE(now == previous) << "the previous version is not back byte for byte";
+    PressButton(box, IDOK);
+    ASSERT_TRUE(program->WaitForExit(kStepDeadlineMs));
+    platform::TerminateProcessesByImagePath(folder->File(kMainExe));
+}
+
 // This build's real programs, as the installed version and, signed, as the package of an update
 // that repairs it; the updater is ended right after each journal record, as a power cut would end
 // it. The next start of the main program leaves one whole version, and comes up.
@@ -1379,7 +1438,7 @@ TEST_F(Updater, APackageBeyondTheLimitsIsRefusedBeforeAnythingIsWrittenAndTheClo
         EXPECT_FALSE(folder->Exists(L"update\\d"));
         EXPECT_NE(view.ExtractionBar(), -1);
         EXPECT_LT(view.ExtractionBar(), 100);
-        ExpectTheMessage(L"更新包无法解压：它已损坏，或其中的文件路径过深、名称过长，或磁盘空间不足。更新已停止。");
+        ExpectTheMessage(kExtractionRefused);
         CloseWhileStuck();  // and its exit code says no handler was still at work
         program.reset();
         DeleteFileW(folder->File(kPackageFile).c_str());

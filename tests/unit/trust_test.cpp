@@ -12,6 +12,7 @@
 #include "lumora_settings.h"
 #include "lumora_test_settings.h"
 #include "platform/certificate_key.h"
+#include "platform/file_moves.h"
 #include "platform/files.h"
 #include "platform/handles.h"
 #include "platform/key_pins.h"
@@ -259,7 +260,9 @@ protected:
     std::vector<std::wstring> made_;
 };
 
-TEST_F(HeldFileTest, NobodyChangesReplacesOrRemovesAHeldProgramYetItStillStarts) {
+// Held for the update's swap, which moves it into place: nobody may write it, but it may be
+// renamed, and whatever a name then holds is told from it by the file's identity.
+TEST_F(HeldFileTest, NobodyWritesAHeldProgramItMovesAsItselfAndStillStarts) {
     std::wstring program = Make(L"held.exe", platform::ReadWholeFile(platform::WideFromAnsi(Sample("unsigned.exe"))));
     std::wstring replacement = Make(L"replacement.exe", "not the checked program");
     std::wstring moved = folder_ + L"\\moved.exe";
@@ -267,17 +270,21 @@ TEST_F(HeldFileTest, NobodyChangesReplacesOrRemovesAHeldProgramYetItStillStarts)
     {
         platform::LockedFile held;
         ASSERT_TRUE(held.Open(program));
+        const platform::FileIdentity checked = platform::IdentityOf(held.handle());
         platform::UniqueHandle writer(CreateFileW(program.c_str(), GENERIC_WRITE,
                                                   FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                                   nullptr, OPEN_EXISTING, 0, nullptr));
         EXPECT_FALSE(writer) << "opened for writing";
-        EXPECT_FALSE(DeleteFileW(program.c_str())) << "deleted";
-        EXPECT_FALSE(MoveFileW(program.c_str(), moved.c_str())) << "renamed";
-        EXPECT_FALSE(MoveFileExW(replacement.c_str(), program.c_str(), MOVEFILE_REPLACE_EXISTING)) << "replaced";
+        ASSERT_TRUE(MoveFileW(program.c_str(), moved.c_str())) << "the swap could not move it";
+        EXPECT_TRUE(platform::IdentityOf(moved) == checked) << "moved, it is no longer itself";
+        ASSERT_TRUE(MoveFileW(replacement.c_str(), program.c_str()));
+        EXPECT_FALSE(platform::IdentityOf(program) == checked) << "another file passes for the held one";
+        ASSERT_TRUE(MoveFileExW(program.c_str(), replacement.c_str(), 0));
+        ASSERT_TRUE(MoveFileW(moved.c_str(), program.c_str()));
 
         // Readers and the program's own start are not hindered.
-        platform::UniqueHandle reader(CreateFileW(program.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
-                                                  OPEN_EXISTING, 0, nullptr));
+        platform::UniqueHandle reader(CreateFileW(program.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE,
+                                                  nullptr, OPEN_EXISTING, 0, nullptr));
         EXPECT_TRUE(reader);
         std::wstring line = L"\"" + program + L"\"";
         STARTUPINFOW si{};
