@@ -39,7 +39,10 @@ void ConfirmOnceReleased(const std::wstring& folder) {
         UpdateSwap swap(folder);
         if (swap.Resume() != UpdateJournal::Found::Opened) return;
         if (swap.state() == SwapState::Installed) WaitForSingleObject(UpEvent().get(), INFINITE);
-        if (swap.state() == SwapState::Installed || swap.state() == SwapState::Confirmed) ConfirmAndFinish(swap);
+        if (swap.state() != SwapState::Installed && swap.state() != SwapState::Confirmed) return;
+        // The updater's previous program file, in the backup, stays in use a moment after it ended.
+        constexpr int kTries = 120;
+        for (int i = 0; i < kTries && !ConfirmAndFinish(swap); ++i) Sleep(250);
     }).detach();
 }
 
