@@ -70,6 +70,13 @@ bool MoveWithoutReplacing(const std::wstring& from, const std::wstring& to) {
 UpdateSwap::UpdateSwap(const std::wstring& programFolder)
     : layout_(programFolder), runningProgram_(platform::IdentityOf(platform::RunningProgramPath())) {}
 
+UpdateSwap::Entry UpdateSwap::Aside(Kind kind, const std::wstring& relative) {
+    Entry entry;
+    entry.kind = kind;
+    entry.relative = relative;
+    return entry;
+}
+
 void UpdateSwap::Plan(StagedUpdate& update) {
     plan_.clear();
     std::vector<Entry> mainProgram;
@@ -81,7 +88,7 @@ void UpdateSwap::Plan(StagedUpdate& update) {
             bool planned = std::any_of(plan_.begin(), plan_.end(), [&](const Entry& e) {
                 return e.kind == Kind::Folder && platform::SameName(e.relative, folder);
             });
-            if (!planned && !platform::IsFolder(layout_.In(folder))) plan_.push_back({Kind::Folder, folder});
+            if (!planned && !platform::IsFolder(layout_.In(folder))) plan_.push_back(Aside(Kind::Folder, folder));
         }
         Entry entry{Kind::File, file.relative, platform::IsFile(layout_.In(file.relative)), file.identity,
                     std::move(file.hold)};
@@ -89,7 +96,7 @@ void UpdateSwap::Plan(StagedUpdate& update) {
         (platform::SameName(entry.relative, kMainProgramFile) ? mainProgram : plan_).push_back(entry);
     }
     for (const std::wstring& dropped : update.dropped)
-        if (platform::IsFile(layout_.In(dropped))) plan_.push_back({Kind::Drop, dropped});
+        if (platform::IsFile(layout_.In(dropped))) plan_.push_back(Aside(Kind::Drop, dropped));
     plan_.insert(plan_.end(), mainProgram.begin(), mainProgram.end());
 }
 

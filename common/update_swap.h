@@ -89,6 +89,8 @@ private:
         std::shared_ptr<platform::LockedFile> hold;
     };
 
+    // A folder the swap makes or a file it sets aside: an entry that moves no checked file.
+    static Entry Aside(Kind kind, const std::wstring& relative);
     void Plan(StagedUpdate& update);
     void ReleaseHolds();
     bool WritePlan(const std::string& version);

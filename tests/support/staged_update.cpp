@@ -9,7 +9,8 @@ common::StagedUpdate StagedUpdateIn(const std::wstring& programFolder, const std
     update.version = version;
     const std::wstring staging = programFolder + L"\\update";
     for (const platform::TreeEntry& entry : platform::ListTree(staging))
-        if (!entry.folder) update.files.push_back({entry.relative, platform::IdentityOf(staging + L"\\" + entry.relative)});
+        if (!entry.folder)
+            update.files.push_back({entry.relative, platform::IdentityOf(staging + L"\\" + entry.relative), nullptr});
     return update;
 }
 
