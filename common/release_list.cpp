@@ -1,9 +1,8 @@
 #include "common/release_list.h"
 
-#include <windows.h>
-
 #include <set>
 
+#include "platform/folded_name.h"
 #include "platform/zip/entry_name.h"
 
 namespace common {
@@ -87,7 +86,7 @@ bool Utf8Of(const std::wstring& name, std::string& utf8) {
 bool NamesFitTogether(const std::vector<ReleaseFile>& files) {
     std::set<std::wstring> folded;
     for (const ReleaseFile& file : files)
-        if (!folded.insert(FoldedName(file.name)).second) return false;
+        if (!folded.insert(platform::FoldedName(file.name)).second) return false;
     for (const std::wstring& name : folded)
         for (size_t slash = name.find(L'\\'); slash != std::wstring::npos; slash = name.find(L'\\', slash + 1))
             if (folded.count(name.substr(0, slash))) return false;
@@ -116,11 +115,6 @@ bool ParseFileLine(std::string_view line, ReleaseFile& file) {
 }
 
 }  // namespace
-
-std::wstring FoldedName(std::wstring name) {
-    if (!name.empty()) CharUpperBuffW(&name[0], static_cast<DWORD>(name.size()));
-    return name;
-}
 
 bool IsListableName(const std::wstring& name) {
     platform::zip::EntryPath path;

@@ -43,7 +43,4 @@ bool ParseReleaseList(std::string_view text, ReleaseList& list);
 // A file name as a list may hold it (see above).
 bool IsListableName(const std::wstring& name);
 
-// `name` as Windows compares names: letter case folded.
-std::wstring FoldedName(std::wstring name);
-
 }  // namespace common

@@ -4,6 +4,9 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <utility>
+
+#include "platform/folded_name.h"
 
 namespace common {
 namespace {
@@ -16,7 +19,7 @@ std::wstring FolderObjectName(const wchar_t* kind, const std::wstring& programFo
     DWORD n = GetFullPathNameW(programFolder.c_str(), 32768, full, nullptr);
     std::wstring folder = n > 0 && n < 32768 ? std::wstring(full, n) : programFolder;
     while (!folder.empty() && (folder.back() == L'\\' || folder.back() == L'/')) folder.pop_back();
-    CharUpperBuffW(folder.data(), static_cast<DWORD>(folder.size()));
+    folder = platform::FoldedName(std::move(folder));
     uint64_t hash = 14695981039346656037ull;  // FNV-1a over the UTF-16 units
     for (wchar_t c : folder) hash = (hash ^ static_cast<uint16_t>(c)) * 1099511628211ull;
     wchar_t name[64];

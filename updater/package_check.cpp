@@ -13,6 +13,7 @@
 #include "common/version_record.h"
 #include "lumora_settings.h"
 #include "platform/file_digest.h"
+#include "platform/folded_name.h"
 #include "platform/folder_tree.h"
 #include "platform/key_pins.h"
 #include "platform/program_image.h"
@@ -67,11 +68,11 @@ bool CheckedPackage::Hold(const std::wstring& staging, const std::wstring& relat
 
 PackageVerdict CheckedPackage::CompareWithList(const common::ReleaseList& list, std::wstring& file) const {
     std::map<std::wstring, const common::ReleaseFile*> unseen;
-    for (const common::ReleaseFile& listed : list.files) unseen[common::FoldedName(listed.name)] = &listed;
+    for (const common::ReleaseFile& listed : list.files) unseen[platform::FoldedName(listed.name)] = &listed;
     std::vector<std::pair<const HeldFile*, const common::ReleaseFile*>> matched;
     for (const HeldFile& held : held_) {
         if (platform::SameName(held.relative, common::kMainProgramFile)) continue;
-        auto listed = unseen.find(common::FoldedName(held.relative));
+        auto listed = unseen.find(platform::FoldedName(held.relative));
         if (listed == unseen.end()) {
             file = held.relative;
             return PackageVerdict::UnlistedFile;

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "entry_data.h"
+#include "platform/folded_name.h"
 #include "staged_name.h"
 
 namespace platform::zip {
@@ -20,12 +21,6 @@ struct PathRoom {
     size_t destinationLength;
     size_t growth;
 };
-
-// Names differ for Windows only when they differ in more than case.
-std::wstring FoldedCase(std::wstring name) {
-    if (!name.empty()) CharUpperBuffW(&name[0], static_cast<DWORD>(name.size()));
-    return name;
-}
 
 // The longest of an entry's paths, with the terminating zero: its own under the longer folder
 // and, for a file, the temporary file it is written to first under the destination.
@@ -49,13 +44,13 @@ bool WithinLimits(const EntryPath& path, const PathRoom& room) {
 class PlannedFiles {
 public:
     bool AnyAbove(const std::wstring& relative) const {
-        const std::wstring folded = FoldedCase(relative);
+        const std::wstring folded = FoldedName(relative);
         const std::wstring_view path(folded);
         for (size_t slash = path.find(L'\\'); slash != std::wstring_view::npos; slash = path.find(L'\\', slash + 1))
             if (files_.count(path.substr(0, slash))) return true;
         return false;
     }
-    void Add(const std::wstring& relative) { files_.insert(FoldedCase(relative)); }
+    void Add(const std::wstring& relative) { files_.insert(FoldedName(relative)); }
 
 private:
     std::set<std::wstring, std::less<>> files_;

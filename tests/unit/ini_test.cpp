@@ -14,6 +14,7 @@
 #include "platform/ini.h"
 #include "platform/ini_text.h"
 #include "platform/text.h"
+#include "tests/support/file_bytes.h"
 
 namespace {
 
@@ -89,14 +90,6 @@ TEST(SetIniValue, ChangesOnlyTheValuesLine) {
     }
 }
 
-void WriteBytes(const std::wstring& path, const std::string& bytes) {
-    platform::UniqueHandle file(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
-    ASSERT_TRUE(file);
-    DWORD written = 0;
-    ASSERT_TRUE(WriteFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr));
-    ASSERT_EQ(written, bytes.size());
-}
-
 // A folder named in a script code page 936 lacks: the file's path never passes through it.
 class IniFile : public testing::Test {
 protected:
@@ -159,7 +152,7 @@ TEST_F(IniFile, AFileLargerThanTheCapIsNeitherReadNorRewritten) {
         std::string bytes = record;
         while (bytes.size() < c.size) bytes += std::string(std::min<size_t>(c.size - bytes.size(), 80) - 1, ';') + "\n";
         ASSERT_EQ(bytes.size(), c.size);
-        WriteBytes(file_, bytes);
+        ASSERT_TRUE(testsupport::WriteFileBytes(file_, bytes));
         std::string text = "(untouched)";
         EXPECT_EQ(platform::ReadIniFile(file_, text), c.read ? IniFileRead::Read : IniFileRead::TooLarge);
         EXPECT_EQ(text, c.read ? bytes : "");
@@ -174,7 +167,7 @@ TEST_F(IniFile, AFileLargerThanTheCapIsNeitherReadNorRewritten) {
 
 TEST_F(IniFile, ReadingSaysWhyThereIsNoText) {
     const std::wstring missingFolder = folder_ + L"\\no such folder\\config.ini";
-    WriteBytes(file_, "[Lumora影视]\r\n");
+    ASSERT_TRUE(testsupport::WriteFileBytes(file_, "[Lumora影视]\r\n"));
     platform::UniqueHandle held(
         CreateFileW(file_.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr));
     ASSERT_TRUE(held);

@@ -21,6 +21,7 @@
 #include "platform/zip/entry_layout.h"
 #include "platform/zip/extraction_plan.h"
 #include "platform/text.h"
+#include "tests/support/file_bytes.h"
 #include "tests/support/one_processor.h"
 #include "tests/support/zip_writer.h"
 
@@ -35,6 +36,9 @@ using testsupport::ZipTestEntry;
 
 namespace {
 
+using testsupport::ReadFileBytes;
+using testsupport::WriteFileBytes;
+
 constexpr uint16_t kStored = 0;
 constexpr uint16_t kDeflated = 8;
 constexpr uint16_t kUtf8Name = 0x0800;
@@ -48,24 +52,6 @@ ZipTestEntry Entry(const std::string& name, const std::string& content, uint16_t
 }
 
 bool PathExists(const std::wstring& path) { return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
-
-void WriteBytes(const std::wstring& path, const std::string& bytes) {
-    platform::UniqueHandle file(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
-    ASSERT_TRUE(file);
-    DWORD written = 0;
-    ASSERT_TRUE(WriteFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr));
-    ASSERT_EQ(written, bytes.size());
-}
-
-std::optional<std::string> ReadBytes(const std::wstring& path) {
-    platform::UniqueHandle file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
-    if (!file) return std::nullopt;
-    std::string data;
-    char buffer[65536];
-    DWORD got = 0;
-    while (ReadFile(file.get(), buffer, sizeof buffer, &got, nullptr) && got > 0) data.append(buffer, got);
-    return data;
-}
 
 std::set<std::wstring> FolderContents(const std::wstring& folder) {
     std::set<std::wstring> names;
@@ -127,7 +113,7 @@ protected:
     void TearDown() override { RemoveTree(root_); }
 
     int ExtractBytes(const std::string& archiveBytes) {
-        WriteBytes(archive_, archiveBytes);
+        EXPECT_TRUE(WriteFileBytes(archive_, archiveBytes));
         progress_.clear();
         return ExtractArchive(archive_, destination_, [this](int p) { progress_.push_back(p); });
     }
@@ -135,7 +121,7 @@ protected:
         return ExtractBytes(BuildZip(entries, zip64));
     }
     std::optional<std::string> Extracted(const std::wstring& relative) const {
-        return ReadBytes(destination_ + L"\\" + relative);
+        return ReadFileBytes(destination_ + L"\\" + relative);
     }
 
     std::wstring root_, archive_, destination_;
@@ -158,7 +144,7 @@ TEST_F(ZipTest, ExtractsStoredAndDeflatedEntriesCreatingFolders) {
 }
 
 TEST_F(ZipTest, MissingPathsGiveMinusOne) {
-    WriteBytes(archive_, BuildZip({Entry("a.txt", "a")}));
+    ASSERT_TRUE(WriteFileBytes(archive_, BuildZip({Entry("a.txt", "a")})));
     const std::wstring archive = archive_, destination = destination_;
     struct Case { std::wstring archive, folder; } cases[] = {
         {L"", destination},
@@ -267,7 +253,7 @@ TEST_F(ZipTest, CrcMismatchKeepsTheExistingFileAndStops) {
         SCOPED_TRACE(method);
         RemoveTree(destination_);
         ASSERT_TRUE(CreateDirectoryW(destination_.c_str(), nullptr));
-        WriteBytes(destination_ + L"\\data.txt", "old");
+        ASSERT_TRUE(WriteFileBytes(destination_ + L"\\data.txt", "old"));
         ZipTestEntry damaged = Entry("data.txt", "new content", method);
         damaged.crc = 0x12345678;
         EXPECT_EQ(Extract({Entry("first.txt", "1"), damaged, Entry("after.txt", "2")}), kExtractFailed);
@@ -321,7 +307,7 @@ TEST_F(ZipTest, TruncatedOrGarbageArchivesFail) {
 
 TEST_F(ZipTest, ReplacesExistingFilesReadOnlyOrNot) {
     ASSERT_TRUE(CreateDirectoryW(destination_.c_str(), nullptr));
-    for (const wchar_t* name : {L"ro.txt", L"rw.txt"}) WriteBytes(destination_ + L"\\" + name, "old");
+    for (const wchar_t* name : {L"ro.txt", L"rw.txt"}) ASSERT_TRUE(WriteFileBytes(destination_ + L"\\" + name, "old"));
     ASSERT_TRUE(SetFileAttributesW((destination_ + L"\\ro.txt").c_str(), FILE_ATTRIBUTE_READONLY));
     ASSERT_EQ(Extract({Entry("ro.txt", "new ro"), Entry("rw.txt", "new rw")}), kExtractSucceeded);
     EXPECT_EQ(Extracted(L"ro.txt"), "new ro");
@@ -340,14 +326,14 @@ TEST_F(ZipTest, AFolderWhereAFileGoesFailsThatEntry) {
 }
 
 TEST_F(ZipTest, RelativePathsStartAtTheCurrentFolder) {
-    WriteBytes(archive_, BuildZip({Entry("d/a.txt", "relative")}));
+    ASSERT_TRUE(WriteFileBytes(archive_, BuildZip({Entry("d/a.txt", "relative")})));
     wchar_t previous[MAX_PATH];
     ASSERT_TRUE(GetCurrentDirectoryW(MAX_PATH, previous));
     ASSERT_TRUE(SetCurrentDirectoryW(root_.c_str()));
     int result = ExtractArchive(L"package.zip", L"rel\\out");
     SetCurrentDirectoryW(previous);
     ASSERT_EQ(result, kExtractSucceeded);
-    EXPECT_EQ(ReadBytes(root_ + L"\\rel\\out\\d\\a.txt"), "relative");
+    EXPECT_EQ(ReadFileBytes(root_ + L"\\rel\\out\\d\\a.txt"), "relative");
 }
 
 TEST_F(ZipTest, ProgressRisesByBytesToOneHundredOnlyOnSuccess) {
@@ -383,16 +369,16 @@ TEST_F(ZipTest, TellsWhichFilesItPutInPlace) {
     std::vector<ZipTestEntry> entries = {Entry("a.txt", "a"), Entry("dir/", "", kStored), utf8, damaged,
                                          Entry("after.txt", "after")};
     std::vector<std::wstring> written;
-    WriteBytes(archive_, BuildZip(entries));
+    ASSERT_TRUE(WriteFileBytes(archive_, BuildZip(entries)));
     EXPECT_EQ(ExtractArchive(archive_, destination_, nullptr, &written), kExtractFailed);
     const std::vector<std::wstring> beforeTheDamage = {destination_ + L"\\a.txt", destination_ + L"\\dir\\\u0915.txt"};
     EXPECT_EQ(written, beforeTheDamage);
-    EXPECT_EQ(ReadBytes(beforeTheDamage[1]), "no code page 936 name");
+    EXPECT_EQ(ReadFileBytes(beforeTheDamage[1]), "no code page 936 name");
 
     entries.erase(entries.begin() + 3);
     written.clear();
     RemoveTree(destination_);
-    WriteBytes(archive_, BuildZip(entries));
+    ASSERT_TRUE(WriteFileBytes(archive_, BuildZip(entries)));
     ASSERT_EQ(ExtractArchive(archive_, destination_, nullptr, &written), kExtractSucceeded);
     EXPECT_EQ(written, (std::vector<std::wstring>{beforeTheDamage[0], beforeTheDamage[1], destination_ + L"\\after.txt"}));
 }
@@ -457,7 +443,7 @@ TEST_F(ZipTest, EntryPathsAreHeldToTheLengthAndDepthLimitsBeforeAnythingIsWritte
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         RemoveTree(destination_);
-        WriteBytes(archive_, BuildZip({Entry("first.txt", "1"), Entry(c.name, c.what), Entry("after.txt", "2")}));
+        ASSERT_TRUE(WriteFileBytes(archive_, BuildZip({Entry("first.txt", "1"), Entry(c.name, c.what), Entry("after.txt", "2")})));
         std::vector<std::wstring> written;
         int result = ExtractArchive(archive_, destination_, nullptr, &written);
         if (c.fits) {
@@ -499,7 +485,7 @@ TEST_F(ZipTest, PathsAreHeldToTheLimitUnderALongerLaterFolderAndForTheTemporaryF
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         RemoveTree(destination_);
-        WriteBytes(archive_, BuildZip({Entry("first.txt", "1"), Entry(c.name, c.what)}));
+        ASSERT_TRUE(WriteFileBytes(archive_, BuildZip({Entry("first.txt", "1"), Entry(c.name, c.what)})));
         ExtractLimits limits;
         limits.laterPathGrowth = c.growth;
         const int result = ExtractArchive(archive_, destination_, nullptr, nullptr, nullptr, limits);
@@ -526,7 +512,7 @@ TEST_F(ZipTest, AnOutputCeilingRefusesWhatWouldUnpackToMoreBeforeAnythingIsWritt
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         RemoveTree(destination_);
-        WriteBytes(archive_, BuildZip(c.entries));
+        ASSERT_TRUE(WriteFileBytes(archive_, BuildZip(c.entries)));
         ExtractLimits limits;
         limits.largestOutput = c.largestOutput;
         int result = ExtractArchive(archive_, destination_, nullptr, nullptr, nullptr, limits);
@@ -549,7 +535,7 @@ TEST_F(ZipTest, AReserveThatTheStatedContentWouldEatIntoIsRefusedBeforeAnythingI
     // The check goes by the sizes the directory states: half the free space, in truth a few bytes.
     ZipTestEntry claimed = Entry("claimed.bin", "small in truth");
     claimed.size = volume / 2;
-    WriteBytes(archive_, BuildZip({Entry("first.txt", "1"), claimed}, true));
+    ASSERT_TRUE(WriteFileBytes(archive_, BuildZip({Entry("first.txt", "1"), claimed}, true)));
     struct Case { uint64_t keepFree; bool refused; } cases[] = {
         {0, false}, {volume / 4, false}, {volume / 4 * 3, true}, {volume * 2, true},
     };
@@ -567,7 +553,7 @@ TEST_F(ZipTest, AReserveThatTheStatedContentWouldEatIntoIsRefusedBeforeAnythingI
 }
 
 TEST_F(ZipTest, AStopBeforeThePathsAreWorkedOutEndsTheRunWithNothingWritten) {
-    WriteBytes(archive_, BuildZip({Entry("first.txt", "1"), Entry("dir/second.txt", "2")}));
+    ASSERT_TRUE(WriteFileBytes(archive_, BuildZip({Entry("first.txt", "1"), Entry("dir/second.txt", "2")})));
     std::atomic<bool> stop{true};
     std::vector<std::wstring> written;
     EXPECT_EQ(ExtractArchive(archive_, destination_, nullptr, &written, &stop), kExtractStopped);
@@ -625,8 +611,8 @@ TEST_F(ZipTest, AStopRemovesTheEntryUnderWayKeepsTheFinishedOnesAndSaysStopped) 
         std::set<std::wstring> left;
     };
     const Case cases[] = {{-1, {}}, {10, {L"first.txt"}}};
-    WriteBytes(archive_, BuildZip({Entry("first.txt", "first"), testsupport::ZeroFilledEntry("big.bin", 16u << 20),
-                                   Entry("after.txt", "after")}));
+    ASSERT_TRUE(WriteFileBytes(archive_, BuildZip({Entry("first.txt", "first"), testsupport::ZeroFilledEntry("big.bin", 16u << 20),
+                                   Entry("after.txt", "after")})));
     for (const Case& c : cases) {
         RemoveTree(destination_);
         std::atomic<bool> stop{c.stopAtPercent < 0};
@@ -648,7 +634,7 @@ TEST_F(ZipTest, AStopRemovesTheEntryUnderWayKeepsTheFinishedOnesAndSaysStopped) 
 // the entry's first byte, after which the stream gives nothing until its last block: were the
 // stop looked at only when there is output, the entry would run to its end and go in place.
 TEST_F(ZipTest, AStopIsSeenWhileAnEntryInflatesWithoutOutput) {
-    WriteBytes(archive_, BuildZip({testsupport::QuietEntry("quiet.bin", "x", 4u << 20, "")}));
+    ASSERT_TRUE(WriteFileBytes(archive_, BuildZip({testsupport::QuietEntry("quiet.bin", "x", 4u << 20, "")})));
     for (bool oneProcessor : {false, true}) {
         SCOPED_TRACE(oneProcessor ? "on one processor" : "with workers");
         std::optional<testsupport::OneProcessor> held;
@@ -797,7 +783,7 @@ TEST_F(ZipTest, ADamagedEntryAmongManyLeavesTheEntriesBeforeItAndNothingOfTheRes
                     ASSERT_TRUE(CreateDirectoryW((destination_ + made).c_str(), nullptr));
                 expected.insert({folder, path});
             }
-            WriteBytes(archive_, BuildZip(entries));
+            ASSERT_TRUE(WriteFileBytes(archive_, BuildZip(entries)));
             std::vector<std::wstring> written;
             ASSERT_EQ(ExtractArchive(archive_, destination_, nullptr, &written), kExtractFailed);
             EXPECT_EQ(TreeUnder(destination_), expected) << "no staged file, nothing of later entries";
@@ -817,7 +803,7 @@ TEST_F(ZipTest, ManyEntriesBehindALargeOneGoInPlaceInOrderWithProgressReportedOn
     constexpr int kSmall = 1500;
     std::vector<ZipTestEntry> entries = parallel::LargeThenSmall(8u << 20, kSmall);
     for (int e = 0; e < 6; ++e) entries.push_back(Entry("tail" + std::to_string(e) + ".bin", PatternBytes(1500000 + e)));
-    WriteBytes(archive_, BuildZip(entries));
+    ASSERT_TRUE(WriteFileBytes(archive_, BuildZip(entries)));
     std::atomic<int> reporting{0};
     bool overlapped = false;
     std::vector<int> progress;
@@ -863,7 +849,7 @@ TEST_F(ZipTest, AStopDuringAParallelRunEndsEveryThreadWithinItsBlock) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         RemoveTree(destination_);
-        WriteBytes(archive_, BuildZip(c.entries));
+        ASSERT_TRUE(WriteFileBytes(archive_, BuildZip(c.entries)));
         uint64_t total = 0;
         for (const ZipTestEntry& e : c.entries) total += e.size ? *e.size : e.content.size();
         std::atomic<bool> stop{false};
@@ -910,7 +896,7 @@ TEST_F(ZipTest, OnOneProcessorTheCallersThreadUnpacksAlone) {
     };
     auto extract = [&](const std::vector<ZipTestEntry>& entries, std::vector<std::wstring>& written) {
         RemoveTree(destination_);
-        WriteBytes(archive_, BuildZip(entries));
+        EXPECT_TRUE(WriteFileBytes(archive_, BuildZip(entries)));
         progress.clear();
         written.clear();
         stop = false;
