@@ -18,7 +18,8 @@ UpdateLayout::UpdateLayout(const std::wstring& programFolder)
 bool UpdateLayout::IsReservedName(const std::wstring& name) {
     for (const std::wstring& reserved : {std::wstring(L"update"), std::wstring(L"update.backup"),
                                          std::wstring(L"update.journal"), std::wstring(kPackageFile),
-                                         platform::download::ResumeRecordPath(kPackageFile)})
+                                         platform::download::ResumeRecordPath(kPackageFile),
+                                         platform::download::FreshResumeRecordPath(kPackageFile)})
         if (platform::SameName(name, reserved)) return true;
     return false;
 }

@@ -13,13 +13,6 @@ std::wstring MainProgramPath(const std::wstring& programFolder) {
     return programFolder + L"\\" + common::kMainProgramFile;
 }
 
-// Running main programs hold their files: the one of the program folder, and one that an
-// earlier updater started from the staging folder.
-void EndMainPrograms(const std::wstring& programFolder) {
-    platform::TerminateProcessesByImagePath(MainProgramPath(programFolder));
-    platform::TerminateProcessesByImagePath(MainProgramPath(common::UpdateLayout(programFolder).staging));
-}
-
 InstallResult AwaitNewProgram(const std::wstring& programFolder, common::UpdateSwap& swap,
                               const std::atomic<bool>& stop) {
     InstallResult result;
@@ -53,6 +46,11 @@ InstallResult AwaitNewProgram(const std::wstring& programFolder, common::UpdateS
 }
 
 }  // namespace
+
+void EndMainPrograms(const std::wstring& programFolder) {
+    platform::TerminateProcessesByImagePath(MainProgramPath(programFolder));
+    platform::TerminateProcessesByImagePath(MainProgramPath(common::UpdateLayout(programFolder).staging));
+}
 
 InstallResult InstallAndStart(const std::wstring& programFolder, common::StagedUpdate update,
                               const std::atomic<bool>& stop) {

@@ -27,6 +27,11 @@ struct InstallResult {
 // How long the updater waits for the new program to come up before it leaves that to the program.
 constexpr unsigned kNewProgramUpMs = 60000;
 
+// Running main programs hold their files: the program folder's, and one that an earlier updater
+// started from the staging folder. Only our own: one of that name in another folder is none of
+// ours.
+void EndMainPrograms(const std::wstring& programFolder);
+
 // Runs on a thread of its own: the wait for the new program takes seconds.
 InstallResult InstallAndStart(const std::wstring& programFolder, common::StagedUpdate update,
                               const std::atomic<bool>& stop);

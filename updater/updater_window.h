@@ -1,25 +1,17 @@
-// UpdaterWindow: its form, the update from the manifest to the new main program, and the
-// handlers of the download and of the extraction.
+// UpdaterWindow: its form, and the update's view: it shows what the update flow reports.
 #pragma once
-#include <cstdint>
-
-#include "platform/download/download.h"
 #include "platform/form.h"
 
 namespace pirvex {
 
-// Loads UpdaterWindow from its form (runs OnUpdaterCreated); null when the window could not be made.
+// Loads UpdaterWindow from its form (runs OnUpdaterCreated, which starts the update); null when
+// the window could not be made.
 platform::Form* LoadUpdaterWindow();
 
 void OnUpdaterCreated();
-// The download component's event procedure: runs on the component's threads and hands every
-// change of the window to the window's thread.
-void OnDownloadEvent(int code, intptr_t object, intptr_t length, intptr_t data, platform::DownloadHandle task);
-// The extraction's progress, on the window's thread.
-void OnExtractProgress(int percent);
 
-// For the program's end: once this returns true, no event handler touches the window or the
-// state. False when a handler is still at work after a few seconds.
-bool StopHandlingEvents();
+// For the program's end: once this returns true, the update has ended and nothing of it touches
+// the window any more. False when a step is still at work after a few seconds.
+bool EndUpdate();
 
 }  // namespace pirvex

@@ -42,7 +42,7 @@ bool CanResumeDownload(const DownloadTask& task) {
 
 bool RemoveDownload(const std::wstring& path) {
     return RemoveFileAt(path) && RemoveFileAt(download::ResumeRecordPath(path)) &&
-           RemoveFileAt(download::ResumeRecordPath(path) + L".new");
+           RemoveFileAt(download::FreshResumeRecordPath(path));
 }
 
 bool AddDownloadTask(DownloadHandle& handle, const DownloadTask& task) {

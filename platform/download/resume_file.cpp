@@ -16,6 +16,7 @@ constexpr DWORD kLargestRecord = 64 * 1024;
 }  // namespace
 
 std::wstring ResumeRecordPath(const std::wstring& savePath) { return savePath + L".resume"; }
+std::wstring FreshResumeRecordPath(const std::wstring& savePath) { return ResumeRecordPath(savePath) + L".new"; }
 
 bool ReadResumeRecord(const std::wstring& savePath, const std::string& address, ResumeRecord& record) {
     UniqueHandle file(CreateFileW(ResumeRecordPath(savePath).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
@@ -37,7 +38,7 @@ bool ReadResumeRecord(const std::wstring& savePath, const std::string& address, 
 }
 
 bool SaveResumeRecord(const std::wstring& savePath, const ResumeRecord& record) {
-    const std::wstring path = ResumeRecordPath(savePath), fresh = path + L".new";
+    const std::wstring path = ResumeRecordPath(savePath), fresh = FreshResumeRecordPath(savePath);
     const std::string text = FormatResumeRecord(record);
     {
         UniqueHandle file(CreateFileW(fresh.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,

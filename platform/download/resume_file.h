@@ -7,6 +7,8 @@
 namespace platform::download {
 
 std::wstring ResumeRecordPath(const std::wstring& savePath);
+// Where a new record is written before it replaces the old one ("<file>.resume.new").
+std::wstring FreshResumeRecordPath(const std::wstring& savePath);
 // The record beside `savePath` when it is whole, names `address`, a validator that may go into
 // If-Range and a file that is still there at its length and still lacks something.
 bool ReadResumeRecord(const std::wstring& savePath, const std::string& address, ResumeRecord& record);

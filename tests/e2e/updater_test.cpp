@@ -23,6 +23,7 @@
 #include "tests/support/portal_client.h"
 #include "tests/support/program_runner.h"
 #include "tests/support/wait_until.h"
+#include "tests/e2e/release_samples.h"
 #include "tests/support/zip_writer.h"
 
 using namespace testsupport;
@@ -53,13 +54,6 @@ const wchar_t* const kUpdateLeftovers[] = {L"update", L"update.backup", L"update
 const char kPackageUrlPath[] = "/pkg/update.zip";
 const char kReadme[] = "extracted beside the new program";
 
-std::string WindowsPath(std::string path) {
-    std::replace(path.begin(), path.end(), '/', '\\');
-    return path;
-}
-
-std::string Sample(const char* name) { return platform::ReadWholeFile(platform::WideFromAnsi(WindowsPath(LUMORA_UPDATER_SAMPLES "/" + std::string(name)))); }
-
 int RequestCount(const std::string& path) {
     auto paths = PortalRequestedPaths();
     return static_cast<int>(std::count(paths.begin(), paths.end(), path));
@@ -83,58 +77,6 @@ bool AnswersEnded(const std::string& path) {
         auto sent = PortalBytesSent(path);
         return !sent.empty() && std::all_of(sent.begin(), sent.end(), [](long long n) { return n >= 0; });
     });
-}
-
-// Every file under `folder`, with its size, named relative to `folder` with forward slashes.
-std::map<std::string, uint64_t> FilesUnder(const std::wstring& folder, const std::string& prefix = "") {
-    std::map<std::string, uint64_t> files;
-    WIN32_FIND_DATAW found;
-    HANDLE search = FindFirstFileW((folder + L"\\*").c_str(), &found);
-    if (search == INVALID_HANDLE_VALUE) return files;
-    do {
-        std::wstring name = found.cFileName;
-        if (name == L"." || name == L"..") continue;
-        std::string relative = prefix + platform::AnsiFromWide(name);
-        if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-            files.merge(FilesUnder(folder + L"\\" + name, relative + "/"));
-        else
-            files[relative] = (static_cast<uint64_t>(found.nFileSizeHigh) << 32) | found.nFileSizeLow;
-    } while (FindNextFileW(search, &found));
-    FindClose(search);
-    return files;
-}
-
-// The files of the release `name` as the build made them (tests/e2e/CMakeLists.txt), its signed
-// main program, which lists the others, among them: a package's entries, named with "/".
-std::vector<ZipTestEntry> ReleaseEntries(const char* name) {
-    const std::wstring root = platform::WideFromAnsi(WindowsPath(LUMORA_UPDATE_PACKAGES "/" + std::string(name)));
-    std::vector<ZipTestEntry> entries;
-    for (const auto& [file, size] : FilesUnder(root)) {
-        ZipTestEntry entry;
-        entry.name = file;
-        entry.content = platform::ReadWholeFile(root + L"\\" + platform::WideFromAnsi(WindowsPath(file)));
-        // Stored, the bytes that do not compress keep the package big enough to be fetched in five parts.
-        entry.method = file.size() > 4 && file.compare(file.size() - 4, 4, ".bin") == 0 ? 0 : 8;
-        entries.push_back(std::move(entry));
-    }
-    EXPECT_GE(entries.size(), 2u) << "the build made no release " << name;
-    return entries;
-}
-
-std::string Listed(const char* release, const std::string& file) {
-    for (const ZipTestEntry& entry : ReleaseEntries(release))
-        if (entry.name == file) return entry.content;
-    ADD_FAILURE() << "release " << release << " has no " << file;
-    return {};
-}
-// The signed main program of the release, which lists its other files.
-std::string ListedMain(const char* release) { return Listed(release, platform::AnsiFromWide(kMainExe)); }
-
-// The release `name` as a package, with `more` entries.
-std::string ReleasePackage(const char* name, std::vector<ZipTestEntry> more = {}) {
-    std::vector<ZipTestEntry> entries = ReleaseEntries(name);
-    for (auto& entry : more) entries.push_back(std::move(entry));
-    return BuildZip(entries);
 }
 
 // The base release's files with `newProgram` as the main program (none when empty) and `more`.
@@ -201,23 +143,7 @@ private:
 class Updater : public testing::Test {
 protected:
     // The stand-in's signing roots are trusted in this prefix once per run.
-    static void SetUpTestSuite() {
-        std::string command = "\"" + WindowsPath(LUMORA_TRUST_ROOT_PROGRAM) + "\" \"" +
-                              WindowsPath(LUMORA_UPDATER_SAMPLES "/right.der") + "\" \"" +
-                              WindowsPath(LUMORA_UPDATER_SAMPLES "/other.der") + "\"";
-        std::wstring line = platform::WideFromAnsi(command);
-        STARTUPINFOW si{};
-        si.cb = sizeof si;
-        PROCESS_INFORMATION pi{};
-        rootsTrusted_ = CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi);
-        if (!rootsTrusted_) return;
-        WaitForSingleObject(pi.hProcess, INFINITE);
-        DWORD code = 1;
-        GetExitCodeProcess(pi.hProcess, &code);
-        CloseHandle(pi.hThread);
-        CloseHandle(pi.hProcess);
-        rootsTrusted_ = code == 0;
-    }
+    static void SetUpTestSuite() { rootsTrusted_ = TrustTestRoots(); }
 
     void SetUp() override {
         ASSERT_TRUE(rootsTrusted_) << "could not trust the signing roots";
@@ -1104,6 +1030,32 @@ TEST_F(Updater, ANewProgramUpWithAWindowOfAnotherClassIsKept) {
     platform::TerminateProcessesByImagePath(folder->File(kMainExe));
 }
 
+// The real new release finds a manifest newer again at its start (a release published while it
+// was fetched): it shows its window rather than ask while its own update is still under way, and
+// is kept; once that update has ended, its next start asks.
+TEST_F(Updater, ANewReleaseThatFindsANewerOneAtItsStartComesUpAndIsKept) {
+    folder->AddBuiltProgram(kMainExe, kMainExe);
+    PortalPutFile(kPackageUrlPath, ReleasePackage("real"));
+    PortalPutFile("/update.txt", std::string("Lumora|") + LUMORA_VERSION + "|" + PortalUrl() + kPackageUrlPath);
+    Start();
+    HWND box = WaitForBox();
+    ASSERT_TRUE(box);
+    ASSERT_EQ(MessageBoxText(box), L"更新包下载完成!");
+    PortalPutFile("/update.txt", std::string("Lumora|99.0|") + PortalUrl() + kPackageUrlPath);
+    PressButton(box, IDOK);
+    ASSERT_TRUE(program->WaitForExit(kRunDeadlineMs)) << "the updater must close once the new program is up";
+    EXPECT_EQ(program->ExitCode(), 0u);
+    EXPECT_TRUE(WaitUntil(kStepDeadlineMs, [&] { return !folder->Exists(L"update.journal"); })) << "not confirmed";
+    EXPECT_TRUE(folder->ReadFile(kMainExe) == ListedMain("real")) << "the new release was not kept";
+    ExpectNoLeftovers();
+    platform::TerminateProcessesByImagePath(folder->File(kMainExe));
+    RunningProgram next(folder->File(kMainExe));
+    HWND question = next.WaitForMessageBox(L"更新提示:", kRunDeadlineMs);
+    ASSERT_TRUE(question) << "the newer release went unasked";
+    PressButton(question, IDNO);
+    EXPECT_TRUE(next.WaitForWindow(L"LumoraForm", kRunDeadlineMs));
+}
+
 // While one updater is at work (here at its question), a second one says so and ends, and
 // touches nothing: not the download, not the staged files, not the program it would end.
 TEST_F(Updater, ASecondUpdaterSaysOneIsUnderWayAndEndsTouchingNothing) {
@@ -1223,60 +1175,88 @@ TEST_F(Updater, AFileTheNewReleaseDropsGoesAndComesBackWithAnUndo) {
     platform::TerminateProcessesByImagePath(folder->File(kMainExe));
 }
 
+// Points where a run is ended as a power cut would end it: right after its N-th journal record,
+// or right before its N-th file step (a folder made, a copy, a move, a deletion).
+const wchar_t kAfterRecord[] = L"PIRVEX_END_AFTER_JOURNAL_RECORD";
+const wchar_t kAtFileStep[] = L"PIRVEX_END_AT_FILE_STEP";
+
+// `program` started with `setting` at `at`.
+std::unique_ptr<RunningProgram> StartEndedAt(const std::wstring& program, const wchar_t* setting, int at) {
+    SetEnvironmentVariableW(setting, std::to_wstring(at).c_str());
+    auto run = std::make_unique<RunningProgram>(program);
+    SetEnvironmentVariableW(setting, nullptr);
+    return run;
+}
+
 // This build's real programs, as the installed version and, signed, as the package of an update
-// that repairs it; the updater is ended right after each journal record, as a power cut would end
-// it. The next start of the main program leaves one whole version, and comes up.
+// that repairs it; the updater is ended at every journal record and every file step. Where it was
+// ended at a file step, the next start of the main program is ended at its own step of the same
+// number, inside the undo or the finish. The start after leaves one whole version, and comes up.
 TEST_F(Updater, ASwapBrokenOffAnywhereLeavesOneWholeVersionAtTheNextStart) {
     // This build's main program with the list of the release: Pirvex.exe and skin/readme.txt.
     const std::string newMain = ListedMain("real"), newUpdater = Sample("signed-right-updater.exe");
     const std::string package = ReleasePackage("real");
     const std::string manifest = std::string("Lumora|") + LUMORA_VERSION + "|" + PortalUrl() + kPackageUrlPath;
     bool sawPrevious = false, sawNew = false;
-    for (int record = 1;; ++record) {
-        SCOPED_TRACE("ended after record " + std::to_string(record));
-        ASSERT_LT(record, 40);
-        PortalReset();
-        folder = std::make_unique<ProgramFolder>(FolderName());
-        folder->AddBuiltProgram(kUpdaterExe, kUpdaterExe);
-        folder->AddBuiltProgram(kMainExe, kMainExe);
-        const auto previous = Contents(*folder);
-        PortalPutFile(kPackageUrlPath, package);
-        // The same version, so the main program asks nothing at its next start.
-        PortalPutFile("/update.txt", manifest);
-        SetEnvironmentVariableW(L"PIRVEX_END_AFTER_JOURNAL_RECORD", std::to_wstring(record).c_str());
-        Launch();
-        SetEnvironmentVariableW(L"PIRVEX_END_AFTER_JOURNAL_RECORD", nullptr);
-        HWND box = WaitForBox();
-        ASSERT_TRUE(box);
-        PressButton(box, IDOK);
-        ASSERT_TRUE(program->WaitForExit(kRunDeadlineMs));
-        const bool ranToItsEnd = program->ExitCode() == 0;
-        if (!ranToItsEnd) {
-            ASSERT_EQ(program->ExitCode(), common::kPowerCutExitCode) << "not ended by the journal";
+    for (const wchar_t* setting : {kAfterRecord, kAtFileStep}) {
+        for (int at = 1;; ++at) {
+            SCOPED_TRACE(platform::AnsiFromWide(setting) + " " + std::to_string(at));
+            ASSERT_LT(at, 80);
+            PortalReset();
+            folder = std::make_unique<ProgramFolder>(FolderName());
+            folder->AddBuiltProgram(kUpdaterExe, kUpdaterExe);
+            folder->AddBuiltProgram(kMainExe, kMainExe);
+            const auto previous = Contents(*folder);
+            PortalPutFile(kPackageUrlPath, package);
+            // The same version, so the main program asks nothing at its next start.
+            PortalPutFile("/update.txt", manifest);
+            program = StartEndedAt(folder->File(kUpdaterExe), setting, at);
+            HWND box = WaitForBox();
+            ASSERT_TRUE(box);
+            PressButton(box, IDOK);
+            ASSERT_TRUE(program->WaitForExit(kRunDeadlineMs));
+            const bool ranToItsEnd = program->ExitCode() == 0;
+            if (!ranToItsEnd) {
+                ASSERT_EQ(program->ExitCode(), common::kPowerCutExitCode) << "not ended at its cut";
+            }
+            program.reset();
+            // Kept running until the journal is settled: a version that waits to be seen up is
+            // confirmed only once this start's window is on the screen.
+            std::unique_ptr<RunningProgram> next;
+            if (!ranToItsEnd && setting == kAtFileStep) {
+                // Ended inside its recovery, or up once that had fewer steps.
+                next = StartEndedAt(folder->File(kMainExe), setting, at);
+                HWND up = nullptr;
+                ASSERT_TRUE(WaitUntil(kRunDeadlineMs, [&] {
+                    return !next->Running() || (up = FindTopLevel(next->pid(), L"LumoraForm")) != nullptr;
+                }));
+                if (!up) {
+                    EXPECT_EQ(next->ExitCode(), common::kPowerCutExitCode) << "the cut start ended otherwise";
+                } else {
+                    EXPECT_TRUE(WaitUntil(kRunDeadlineMs, [&] { return !folder->Exists(L"update.journal"); }));
+                }
+                next.reset();
+            }
+            if (!ranToItsEnd) {
+                next = std::make_unique<RunningProgram>(folder->File(kMainExe));
+                ASSERT_TRUE(next->WaitForWindow(L"LumoraForm", kRunDeadlineMs)) << "the main program did not come up";
+            }
+            ASSERT_TRUE(WaitUntil(kRunDeadlineMs, [&] { return !folder->Exists(L"update.journal"); }));
+            next.reset();
+            ExpectNoLeftovers();
+            std::map<std::string, std::string> now = Contents(*folder);
+            if (now == previous) {
+                sawPrevious = true;
+            } else {
+                sawNew = true;
+                EXPECT_EQ(VersionRecord(*folder), LUMORA_VERSION);
+                now.erase("config.ini");
+                const std::map<std::string, std::string> whole = {
+                    {"Lumora影视.exe", newMain}, {"Pirvex.exe", newUpdater}, {"skin/readme.txt", kReadme}};
+                EXPECT_TRUE(now == whole) << "neither version whole";
+            }
+            if (ranToItsEnd) break;
         }
-        program.reset();
-        // Kept running until the journal is settled: a version that waits to be seen up is
-        // confirmed only once this start's window is on the screen.
-        std::unique_ptr<RunningProgram> next;
-        if (!ranToItsEnd) {
-            next = std::make_unique<RunningProgram>(folder->File(kMainExe));
-            ASSERT_TRUE(next->WaitForWindow(L"LumoraForm", kRunDeadlineMs)) << "the main program did not come up";
-        }
-        ASSERT_TRUE(WaitUntil(kRunDeadlineMs, [&] { return !folder->Exists(L"update.journal"); }));
-        next.reset();
-        ExpectNoLeftovers();
-        std::map<std::string, std::string> now = Contents(*folder);
-        if (now == previous) {
-            sawPrevious = true;
-        } else {
-            sawNew = true;
-            EXPECT_EQ(VersionRecord(*folder), LUMORA_VERSION);
-            now.erase("config.ini");
-            const std::map<std::string, std::string> whole = {
-                {"Lumora影视.exe", newMain}, {"Pirvex.exe", newUpdater}, {"skin/readme.txt", kReadme}};
-            EXPECT_TRUE(now == whole) << "neither version whole";
-        }
-        if (ranToItsEnd) break;
     }
     EXPECT_TRUE(sawPrevious && sawNew);
 }

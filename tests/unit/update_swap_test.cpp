@@ -47,7 +47,7 @@ std::string Show(const Tree& tree) {
 }
 
 // What no package may bring, at any letter case: the swap's folders and journal, the package and
-// its resume record. Names that only begin or end alike may come.
+// its resume record, the new one too. Names that only begin or end alike may come.
 TEST(UpdateLayout, ReservesTheUpdatesOwnNamesAtAnyLetterCase) {
     struct Case { const wchar_t* name; bool reserved; } cases[] = {
         {L"update", true},
@@ -56,6 +56,7 @@ TEST(UpdateLayout, ReservesTheUpdatesOwnNamesAtAnyLetterCase) {
         {L"Lumora影视升级程序.exe", true},
         {L"LUMORA影视升级程序.EXE", true},
         {L"lumora影视升级程序.exe.RESUME", true},
+        {L"Lumora影视升级程序.exe.resume.NEW", true},
         {L"Lumora影视升级程序", false},
         {L"Lumora影视升级程序.exe.res", false},
         {L"old Lumora影视升级程序.exe", false},
