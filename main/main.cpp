@@ -3,6 +3,7 @@
 
 #include "common/update_layout.h"
 #include "common/update_recovery.h"
+#include "main/browser_emulation.h"
 #include "main/main_window.h"
 #include "main/program_state.h"
 #include "platform/form.h"
@@ -23,6 +24,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     // what runs is one whole version.
     if (common::SettleUpdateAtMainStart()) return 0;
     platform::InitializeRuntime();
+    lumora::ListForNewestDocumentMode();  // a failure leaves the old mode: pages still show
     lumora::CreateProgramState();
     lumora::StartManifestFetch();
     skin::StartSkinEngine(skin::StartPhase::Objects);

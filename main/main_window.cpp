@@ -28,7 +28,7 @@ const char kBrowserBox[] = "超文本浏览框1";
 const char kPictureBox[] = "图片框1";
 
 const platform::ControlDescription kControls[] = {
-    {ControlKind::PictureBox, kPictureBox, 2, 81, 190, 55, nullptr, kBannerGif, kBannerGif_size},
+    {ControlKind::PictureBox, kPictureBox, 3, 81, 190, 55, nullptr, kBannerGif, kBannerGif_size},
     {ControlKind::BrowserBox, kBrowserBox, 2, 80, 328, 240, nullptr},
 };
 
@@ -89,9 +89,9 @@ void OnCreated() {
 RECT BrowserBoxPlace(int width, int height) {
     // Computed in floating point and truncated toward zero; a client area too small gives 0.
     auto extent = [](double value) { return value > 0 ? static_cast<LONG>(std::trunc(value)) : 0L; };
-    // The box stops 3 pixels short of the right side: those are the skinned frame's right
-    // sizing edge, which a child under the pointer would take from it.
-    return RECT{2, 81, 2 + extent(width - 5.0), 81 + extent(height - 110.0)};
+    // The box leaves 3 pixels free on either side: those are the skinned frame's left and right
+    // sizing edges, which a child under the pointer would take from it.
+    return RECT{3, 81, 3 + extent(width - 6.0), 81 + extent(height - 110.0)};
 }
 
 void OnSizeChanged() {
@@ -107,7 +107,7 @@ void InstallTrayIcon() {
 
 void OnTrayEvent(int kind) {
     if (kind != platform::TrayIcon::kLeftDoubleClick) return;
-    g_mainWindow->SetVisible(true);
+    g_mainWindow->ShowInFront();
     InstallTrayIcon();
 }
 

@@ -103,6 +103,12 @@ Control* Form::Find(const std::string& name) const {
 
 void Form::SetVisible(bool visible) { ShowWindow(hwnd_, visible ? SW_SHOW : SW_HIDE); }
 
+void Form::ShowInFront() {
+    // SW_SHOW would leave a minimised window minimised while calling it visible.
+    ShowWindow(hwnd_, IsIconic(hwnd_) ? SW_RESTORE : SW_SHOW);
+    SetForegroundWindow(hwnd_);
+}
+
 bool Form::IsVisible() const { return IsWindowVisible(hwnd_) != FALSE; }
 
 void Form::SetAlwaysOnTop(bool onTop) {

@@ -64,6 +64,8 @@ public:
     TrayIcon& trayIcon() { return tray_; }
 
     void SetVisible(bool visible);
+    // Shows the window, restored when it is minimised, and brings it to the front.
+    void ShowInFront();
     bool IsVisible() const;
     void SetAlwaysOnTop(bool onTop);
     SIZE ClientSize() const;

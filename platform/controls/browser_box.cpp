@@ -9,11 +9,12 @@ namespace platform {
 namespace {
 
 // The control is hosted by the system's ATL container window; its entry points are taken from
-// atl.dll at run time, since no import library for it comes with the compiler.
+// atl.dll at run time, since no import library for it comes with the compiler. Only the system
+// folder's: a file of that name planted beside the program would otherwise be loaded first.
 struct AtlHost {
     using InitFn = BOOL(WINAPI*)();
     using GetControlFn = HRESULT(WINAPI*)(HWND, IUnknown**);
-    HMODULE module = LoadLibraryA("atl.dll");
+    HMODULE module = LoadLibraryExW(L"atl.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
     GetControlFn getControl = nullptr;
     bool ready = false;
     AtlHost() {

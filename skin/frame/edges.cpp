@@ -2,6 +2,7 @@
 
 #include <windowsx.h>
 
+#include "skin/frame/item_hit.h"
 #include "skin/state/properties.h"
 #include "skin/state/state.h"
 
@@ -46,8 +47,12 @@ LPCSTR CursorOf(WORD hit) {
 
 LRESULT OnNcHitTest(HWND frame, WPARAM wParam, LPARAM lParam) {
     RECT bounds{};
-    if (GetWindowValue(frame, Velkin_bSizeBox) == 1 && GetWindowRect(frame, &bounds)) {
-        const LRESULT edge = EdgeAt(bounds, GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
+    // A maximised frame is sized by no edge: there the screen's edges belong to the buttons.
+    if (GetWindowValue(frame, Velkin_bSizeBox) == 1 && !IsZoomed(frame) && GetWindowRect(frame, &bounds)) {
+        const POINT at{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+        const WindowRecord* record = LookupWindowRecord(frame);
+        const bool onButton = record && OnCaptionButton(*record, POINT{at.x - bounds.left, at.y - bounds.top});
+        const LRESULT edge = onButton ? HTNOWHERE : EdgeAt(bounds, at.x, at.y);
         if (edge != HTNOWHERE) return edge;
     }
     return CallPreviousProc(frame, WM_NCHITTEST, wParam, lParam);

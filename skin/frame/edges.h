@@ -5,9 +5,10 @@
 
 namespace skin {
 
-// WM_NCHITTEST: the corner (10 px deep) and edge (3 px deep) codes of a resizable frame, tested
-// in a fixed order; any other point, or a frame that is not resizable, goes to the previous
-// procedure. It never answers HTCAPTION: drags start from client presses.
+// WM_NCHITTEST: the corner (10 px deep) and edge (3 px deep) codes of a resizable frame that is
+// not maximised, tested in a fixed order after the caption buttons, which take the pointer
+// wherever they are drawn; any other point goes to the previous procedure. It never answers
+// HTCAPTION: drags start from client presses.
 LRESULT OnNcHitTest(HWND frame, WPARAM wParam, LPARAM lParam);
 
 // WM_NCLBUTTONDOWN: a press on an edge of a frame that is not maximised is sizing with that edge

@@ -3,6 +3,7 @@
 #include <windowsx.h>
 
 #include "skin/frame/item_actions.h"
+#include "skin/frame/item_hit.h"
 #include "skin/paint/frame_metrics.h"
 #include "skin/paint/redraw_item.h"
 #include "skin/state/properties.h"
@@ -10,18 +11,6 @@
 
 namespace skin {
 namespace {
-
-constexpr int32_t kNoItem = -1;
-
-// The item under a point: its position, or none (the status text is never a target).
-int32_t FindItem(const WindowRecord& record, POINT point) {
-    for (int32_t i = 1; i <= record.itemCount(); ++i) {
-        const SkinItem& item = *record.item(i);
-        if (!item.visible || !PtInRect(&item.rect, point)) continue;
-        return item.type == StatusTextItem ? kNoItem : i;
-    }
-    return kNoItem;
-}
 
 using ItemFlag = int32_t SkinItem::*;
 

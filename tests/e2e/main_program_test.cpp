@@ -9,6 +9,8 @@
 #include <algorithm>
 
 #include "platform/controls/tray_icon.h"
+#include "platform/registry_key.h"
+#include "platform/text.h"
 #include "tests/support/portal_client.h"
 #include "tests/support/program_runner.h"
 #include "tests/support/wait_until.h"
@@ -174,6 +176,53 @@ TEST_F(MainProgram, ClosingAsksFirstAndNoKeepsItRunning) {
     ASSERT_TRUE(question) << "No did not keep the program running";
     PressButton(question, IDYES);
     EXPECT_TRUE(program->WaitForExit(15000)) << "Yes ends the program";
+}
+
+// The browser box asks for the newest document mode under the name the program runs as, also
+// when renamed; another program's entry stays as it was.
+TEST_F(MainProgram, ListsItselfForTheNewestDocumentModeUnderTheNameItRunsAs) {
+    const wchar_t kKey[] = L"Software\\Microsoft\\Internet Explorer\\Main\\FeatureControl\\FEATURE_BROWSER_EMULATION";
+    const wchar_t kRenamed[] = L"影视 copy.exe";
+    folder.AddBuiltProgram(kMainExe, kRenamed);
+    platform::RegistryKey key;
+    ASSERT_TRUE(key.Create(kKey));
+    ASSERT_TRUE(key.SetNumber(L"other.exe", 9000));
+    PortalKnobs(R"({"refuse":true})");
+    for (const wchar_t* name : {kMainExe, kRenamed}) {
+        SCOPED_TRACE(platform::AnsiFromWide(name));
+        RegDeleteKeyValueW(HKEY_CURRENT_USER, kKey, name);
+        program = std::make_unique<RunningProgram>(folder.File(name));
+        ASSERT_TRUE(program->WaitForWindow(L"LumoraForm", kWindowDeadlineMs));
+        DWORD mode = 0;
+        EXPECT_TRUE(key.Number(name, mode));
+        EXPECT_EQ(mode, 11001u);
+        program.reset();
+    }
+    DWORD other = 0;
+    EXPECT_TRUE(key.Number(L"other.exe", other));
+    EXPECT_EQ(other, 9000u);
+    RegDeleteKeyValueW(HKEY_CURRENT_USER, kKey, L"other.exe");
+}
+
+// A library named like the browser host's in the program folder is never loaded: the host comes
+// from the system folder, and the home page opens in it.
+TEST_F(MainProgram, TakesTheBrowserHostFromTheSystemFolderOnly) {
+    folder.AddBuiltProgram(L"decoy\\atl.dll", L"atl.dll");
+    ServeManifest("3.18");
+    // Windows looks in the program folder first; Wine does so only when told, for this program,
+    // to prefer library files to its own built-in ones.
+    const std::wstring overrides = std::wstring(L"Software\\Wine\\AppDefaults\\") + kMainExe + L"\\DllOverrides";
+    {
+        platform::RegistryKey key;
+        ASSERT_TRUE(key.Create(overrides.c_str()));
+        ASSERT_TRUE(key.SetText(L"atl", L"native,builtin"));
+    }
+    HWND window = Start();
+    RegDeleteKeyValueW(HKEY_CURRENT_USER, overrides.c_str(), L"atl");
+    ASSERT_TRUE(window);
+    EXPECT_TRUE(WaitForRequest("/ttv/ty.htm")) << "no browser box navigated";
+    EXPECT_FALSE(folder.Exists(L"atl.dll.loaded")) << "the program folder's atl.dll was loaded";
+    program.reset();
 }
 
 // A program folder named in Thai, a script code page 936 lacks: every path in UTF-16 from the
@@ -346,10 +395,10 @@ TEST_F(SkinnedMainProgram, ComesUpWithThePaintedFrameInsteadOfTheSystemOne) {
     ASSERT_TRUE(browser);
     EXPECT_TRUE(IsWindowVisible(picture)) << "until a channel is chosen";
     RECT pictureAt = PlaceInParent(picture), browserAt = PlaceInParent(browser);
-    EXPECT_EQ(pictureAt.left, 2);
+    EXPECT_EQ(pictureAt.left, 3) << "the frame's left sizing edge stays free";
     EXPECT_EQ(pictureAt.top, 81);
     // Below the 80-pixel banner, 29 pixels clear of the bottom, over the 26-pixel status strip.
-    EXPECT_EQ(browserAt.left, 2);
+    EXPECT_EQ(browserAt.left, 3) << "the frame's left sizing edge stays free";
     EXPECT_EQ(browserAt.top, 81);
     EXPECT_EQ(browserAt.right, client.right - 3) << "the frame's right sizing edge stays free";
     EXPECT_EQ(browserAt.bottom, client.bottom - 29);

@@ -1,5 +1,6 @@
 // The main program's skinned window, in this process with its browser box and channel bar,
-// driven by real pointer input: widened from its right edge beside the browser box, and taken
+// driven by real pointer input: widened from its right edge beside the browser box, its left edge
+// found beside the boxes too, and taken
 // through maximise, minimise and back by its own buttons and by the commands that the taskbar
 // and the window menu send.
 // Its own program: a window as big as the screen makes Wine's X11 driver fail (BadWindow) once
@@ -12,6 +13,7 @@
 
 #include "main/main_window.h"
 #include "platform/controls/browser_box.h"
+#include "platform/controls/picture_box.h"
 #include "skin/state/properties.h"
 #include "tests/support/real_input.h"
 #include "tests/support/test_frame.h"
@@ -132,6 +134,27 @@ TEST_F(MainWindowInput, WidensFromItsRightEdgeBesideTheBrowserBox) {
     GetClientRect(hwnd(), &client);
     EXPECT_EQ(lumora::MainBrowserBox()->Place().right, client.right - 3) << "laid out again, edge left free";
     skintest::ExpectPictureOfState(hwnd());
+}
+
+// The frame's 3-pixel left edge beside the browser box and the picture box belongs to the frame:
+// the pointer on its innermost column finds no child and shows the sizing cursor.
+TEST_F(MainWindowInput, ItsLeftEdgeBesideTheBoxesIsTheFrames) {
+    ASSERT_TRUE(Normal());
+    SetForegroundWindow(hwnd());
+    const RECT window = WindowRect();
+    for (const RECT box : {lumora::MainBrowserBox()->Place(), lumora::MainPictureBox()->Place()}) {
+        const POINT edge{window.left + 2, window.top + (box.top + box.bottom) / 2};
+        SCOPED_TRACE(edge.y);
+        EXPECT_EQ(box.left, 3);
+        EXPECT_EQ(WindowFromPoint(edge), hwnd()) << "a child of the window lies under its left edge";
+        const HCURSOR sizing = LoadCursorA(nullptr, IDC_SIZEWE);
+        Perform({{"pointer to the left edge: the sizing cursor", [edge] { testsupport::MovePointer(edge.x, edge.y); },
+                  [sizing] {
+                      CURSORINFO cursor{};
+                      cursor.cbSize = sizeof cursor;
+                      return GetCursorInfo(&cursor) && cursor.hCursor == sizing;
+                  }}});
+    }
 }
 
 }  // namespace

@@ -38,14 +38,14 @@ namespace {
 using testsupport::InitializeRuntimeOnce;
 using testsupport::SkinnedMainWindowInProcess;
 
-// The box leaves the frame's 3-pixel right sizing edge free.
+// The box leaves the frame's 3-pixel left and right sizing edges free.
 TEST(BrowserBoxPlace, FollowsTheClientSizeAndClampsAtZero) {
     struct Case { int w, h; RECT place; } cases[] = {
-        {744, 484, {2, 81, 741, 455}},   // the design size's client area
-        {1000, 700, {2, 81, 997, 671}},
-        {6, 111, {2, 81, 3, 82}},        // one pixel each way
-        {5, 110, {2, 81, 2, 81}},        // nothing left
-        {1, 50, {2, 81, 2, 81}},         // too small: clamped, never negative
+        {744, 484, {3, 81, 741, 455}},   // the design size's client area
+        {1000, 700, {3, 81, 997, 671}},
+        {7, 111, {3, 81, 4, 82}},        // one pixel each way
+        {6, 110, {3, 81, 3, 81}},        // nothing left
+        {1, 50, {3, 81, 3, 81}},         // too small: clamped, never negative
     };
     for (const Case& c : cases) {
         RECT r = lumora::BrowserBoxPlace(c.w, c.h);
@@ -113,7 +113,7 @@ TEST_F(MainWindowInProcess, LaysOutTheBrowserBoxOnEveryResize) {
         SIZE actual = window().ClientSize();
         RECT expected = lumora::BrowserBoxPlace(actual.cx, actual.cy);
         RECT place = window().Get<platform::BrowserBox>("超文本浏览框1")->Place();
-        EXPECT_EQ(place.left, 2);
+        EXPECT_EQ(place.left, 3);
         EXPECT_EQ(place.top, 81);
         EXPECT_EQ(place.right, expected.right) << actual.cx << " x " << actual.cy;
         EXPECT_EQ(place.bottom, expected.bottom) << actual.cx << " x " << actual.cy;
@@ -128,15 +128,37 @@ TEST_F(MainWindowInProcess, TheTrayIconIsReplacedInPlace) {
     EXPECT_NE(window().trayIcon().Picture(), before) << "a new picture handle for the same icon";
 }
 
-TEST_F(MainWindowInProcess, OnlyADoubleClickOnTheTrayIconShowsTheHiddenWindow) {
-    window().SetVisible(false);
-    SendTray(WM_LBUTTONUP);
-    SendTray(WM_RBUTTONUP);
-    SendTray(WM_CONTEXTMENU);
-    EXPECT_FALSE(window().IsVisible());
-    SendTray(WM_LBUTTONDBLCLK);
-    EXPECT_TRUE(window().IsVisible());
-    EXPECT_TRUE(window().trayIcon().IsShown());
+// Hidden, or minimised by its minimise button: only a double-click brings the window back, in
+// front of another, and restored.
+TEST_F(MainWindowInProcess, OnlyADoubleClickOnTheTrayIconBringsTheWindowBack) {
+    platform::Form& form = window();
+    struct Case {
+        const char* name;
+        void (*away)(platform::Form&);
+    } cases[] = {
+        {"hidden", [](platform::Form& f) { f.SetVisible(false); }},
+        {"minimised", [](platform::Form& f) { SendMessageA(f.hwnd(), WM_SYSCOMMAND, SC_MINIMIZE, 0); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HWND other = CreateWindowExA(0, "STATIC", "other", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50, nullptr, nullptr,
+                                     nullptr, nullptr);
+        ASSERT_TRUE(other);
+        SetForegroundWindow(other);
+        c.away(form);
+        const bool wasIconic = IsIconic(form.hwnd()) != FALSE;
+        SendTray(WM_LBUTTONUP);
+        SendTray(WM_RBUTTONUP);
+        SendTray(WM_CONTEXTMENU);
+        EXPECT_EQ(IsIconic(form.hwnd()) != FALSE, wasIconic) << "came back without the double-click";
+        EXPECT_NE(GetForegroundWindow(), form.hwnd());
+        SendTray(WM_LBUTTONDBLCLK);
+        EXPECT_TRUE(form.IsVisible());
+        EXPECT_FALSE(IsIconic(form.hwnd())) << "visible in name, still minimised";
+        EXPECT_EQ(GetForegroundWindow(), form.hwnd()) << "not brought to the front";
+        EXPECT_TRUE(form.trayIcon().IsShown());
+        DestroyWindow(other);
+    }
 }
 
 // Whether the shell holds the window's icon: modifying one it does not hold fails.

@@ -45,7 +45,11 @@ const HitCase kHitCases[] = {
     {103, 400, HTLEFT},         {100, 400, HTLEFT},         {104, 400, kPreviousHitCode},
     {899, 699, HTBOTTOMRIGHT},  {890, 690, HTBOTTOMRIGHT},  {897, 400, HTRIGHT},
     {896, 400, kPreviousHitCode},
-    {890, 110, HTTOPRIGHT},     {899, 100, HTTOPRIGHT},     {889, 105, kPreviousHitCode},
+    {899, 100, HTTOPRIGHT},     {895, 110, HTTOPRIGHT},
+    // Caption buttons come first wherever they are drawn: close (855..894, 101..119) over the
+    // corner, minimise (801..827) over the top edge; above their first row the edge is back.
+    {890, 110, kPreviousHitCode}, {894, 101, kPreviousHitCode}, {810, 101, kPreviousHitCode},
+    {810, 100, HTTOP},          {889, 105, kPreviousHitCode},
     {110, 690, HTBOTTOMLEFT},   {100, 699, HTBOTTOMLEFT},   {105, 689, kPreviousHitCode},
     {400, 103, HTTOP},          {400, 100, HTTOP},          {400, 104, kPreviousHitCode},
     {400, 697, HTBOTTOM},       {400, 699, HTBOTTOM},       {400, 696, kPreviousHitCode},
@@ -153,14 +157,28 @@ TEST_F(FrameProcTest, APressOnAnEdgeStartsSizingFromThatEdge) {
     }
 }
 
-TEST_F(FrameProcTest, AMaximisedFrameReportsEdgesButNeitherSizesNorShowsSizingCursors) {
+// Maximised, the frame is sized by no edge: its edges and corners go to the previous procedure,
+// and the close button reaches up to the top edge and over to the right one, so the screen's
+// top-right pixel is Close.
+TEST_F(FrameProcTest, AMaximisedFrameHasNoSizingZonesAndItsTopRightPixelIsClose) {
     HWND frame = PlacedFrame();
     Zoom(frame);
     RECT bounds{};
     GetWindowRect(frame, &bounds);
     const int middleY = (bounds.top + bounds.bottom) / 2;
-    EXPECT_EQ(HitTest(frame, bounds.left + 2, middleY), HTLEFT);
-    EXPECT_EQ(HitTest(frame, bounds.right - 1, bounds.bottom - 1), HTBOTTOMRIGHT);
+    EXPECT_EQ(HitTest(frame, bounds.left + 2, middleY), kPreviousHitCode);
+    EXPECT_EQ(HitTest(frame, bounds.right - 1, bounds.bottom - 1), kPreviousHitCode);
+    EXPECT_EQ(HitTest(frame, bounds.right - 1, bounds.top), kPreviousHitCode);
+    const int width = bounds.right - bounds.left;
+    const WindowRecord* record = LookupWindowRecord(frame);
+    ASSERT_TRUE(record);
+    ASSERT_EQ(record->item(1)->kind, CloseButton);
+    SendMessageA(frame, WM_MOUSEMOVE, 0, At(width - 1, 0));
+    EXPECT_EQ(record->hoverItem, 1) << "the top-right pixel is not Close";
+    SendMessageA(frame, WM_MOUSEMOVE, 0, At(record->item(4)->rect.left + 3, 0));
+    EXPECT_EQ(record->hoverItem, 4) << "the top row over minimise is not minimise";
+    SendMessageA(frame, WM_MOUSEMOVE, 0, At(width / 2, 0));
+    EXPECT_EQ(record->hoverItem, -1);
 
     // The frame leaves the cursor to the previous procedure, whose own choice for a maximised
     // window it is (Windows shows the arrow there; Wine's default procedure a sizing cursor).

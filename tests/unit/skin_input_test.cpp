@@ -127,12 +127,28 @@ TEST_F(RealInputTest, DragByTheBannerWidenByTheEdgeAndDoubleClickToMaximiseAndBa
     EXPECT_EQ(Item(frame, 3).visible, 1);  // the restore button
     EXPECT_EQ(GetWindowValue(frame, Velkin_nWidth), work.right - work.left);
 
+    // The pointer flung into the screen's top-right corner is on Close: along the top row and down
+    // the right column beside it. (The corner pixel itself is checked with messages in
+    // skin_frame_test: there Wine's pointer reports leaving the window.)
+    const auto hovered = [frame](int32_t position) {
+        return [frame, position] { return LookupWindowRecord(frame)->hoverItem == position; };
+    };
+    for (const POINT at : {POINT{work.right - 2, work.top}, POINT{work.right - 1, work.top + 1}}) {
+        Perform({{"pointer beside the screen's top-right pixel", [at] { MovePointer(at.x, at.y); }, hovered(1)},
+                 {"pointer away", [] { MovePointer(600, 300); }, hovered(-1)}});
+    }
+
     // Again: back to where it was.
     Perform({{"double-click in the banner", [&] { doubleClick(work.left + 400, work.top + 50); },
               at(160, 140, 1010, 740)}});
     EXPECT_FALSE(IsZoomed(frame));
     EXPECT_EQ(GetWindowValue(frame, Velkin_Maximize), 0);
     EXPECT_EQ(Item(frame, 2).visible, 1);  // the maximise button
+
+    // The minimise button's first row (window y 1) is the button's, not the top sizing edge's.
+    const RECT minimise = Item(frame, 4).rect;
+    Perform({{"pointer to the minimise button's first row", [&] { MovePointer(160 + minimise.left + 5, 141); },
+              hovered(4)}});
 }
 
 }  // namespace
