@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -39,7 +40,7 @@ struct KeyCase {
     std::vector<WORD> chord;  // the last one is the key, the others are held with it
     bool control, shift;
     bool takenByPage;
-    WPARAM character;  // what the key becomes when translated, 0 for nothing looked at
+    WPARAM character;  // the character translating it makes, checked unless 0
 };
 
 const KeyCase kKeyCases[] = {
@@ -74,6 +75,7 @@ bool HasCharacter(const std::vector<KeyMessage>& messages) {
 }
 
 // A plain top-level window beside the main one, for the pointer to activate.
+constexpr POINT kInOtherWindow{1000, 200};
 HWND CreateOtherWindow() {
     WNDCLASSW wc{};
     wc.lpfnWndProc = DefWindowProcW;
@@ -86,6 +88,46 @@ HWND CreateOtherWindow() {
     ShowWindow(other, SW_SHOWNOACTIVATE);
     return other;
 }
+
+// The window's thread seen from the hand's.
+class WindowThread {
+public:
+    WindowThread(HWND window, HWND box) : thread_(GetCurrentThreadId()), window_(window), box_(box) {}
+    DWORD id() const { return thread_; }
+    HWND active() const { return Info().hwndActive; }
+    HWND focus() const { return Info().hwndFocus; }
+    bool FocusInBox() const {
+        const HWND held = focus();
+        return held && (held == box_ || IsChild(box_, held));
+    }
+    // The window's question box (a dialog it owns) is up.
+    bool AsksQuestion() const {
+        struct Search { HWND owner, found; } search{window_, nullptr};
+        EnumThreadWindows(
+            thread_,
+            [](HWND candidate, LPARAM lParam) {
+                auto* s = reinterpret_cast<Search*>(lParam);
+                char name[16] = {};
+                GetClassNameA(candidate, name, sizeof name);
+                if (IsWindowVisible(candidate) && GetWindow(candidate, GW_OWNER) == s->owner &&
+                    std::string(name) == "#32770")
+                    s->found = candidate;
+                return s->found ? FALSE : TRUE;
+            },
+            reinterpret_cast<LPARAM>(&search));
+        return search.found != nullptr;
+    }
+
+private:
+    GUITHREADINFO Info() const {
+        GUITHREADINFO info{};
+        info.cbSize = sizeof info;
+        GetGUIThreadInfo(thread_, &info);
+        return info;
+    }
+    DWORD thread_;
+    HWND window_, box_;
+};
 
 class MainWindowKeys : public testsupport::SkinnedMainWindowInProcess {
 protected:
@@ -105,12 +147,122 @@ protected:
         return OnScreen(POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2});
     }
     static POINT ChannelOnScreen(int row) { return OnScreen(ChannelCentre(row)); }
+
+    // Each chord typed, until its first key, released last, has reached the box; `spans`
+    // records where its messages lie.
+    static void AddKeySteps(std::vector<Hand::Step>& steps, const BrowserKeyWatch& keys, std::vector<Span>& spans) {
+        for (size_t i = 0; i < std::size(kKeyCases); ++i) {
+            const KeyCase& c = kKeyCases[i];
+            Span& span = spans[i];
+            steps.push_back({std::string(c.name) + " typed: it went through the loop",
+                             [&keys, &span, &c] {
+                                 span.offeredFrom = keys.Offered().size();
+                                 span.arrivedFrom = keys.Arrived().size();
+                                 testsupport::TypeKeys(c.chord);
+                             },
+                             [&keys, &span, &c] {
+                                 const std::vector<KeyMessage> arrived = keys.Arrived();
+                                 if (!Has(Slice(arrived, span.arrivedFrom, arrived.size()), WM_KEYUP, c.chord.front()))
+                                     return false;
+                                 span.arrivedTo = arrived.size();
+                                 span.offeredTo = keys.Offered().size();
+                                 return true;
+                             }});
+        }
+    }
+
+    // The focus taken away, then given back by a channel click, by restoring the minimised
+    // window and by activating it.
+    static void AddFocusSteps(std::vector<Hand::Step>& steps, const WindowThread& gui, HWND other) {
+        const HWND window = hwnd(), picture = lumora::MainPictureBox()->hwnd();
+        platform::Form* const form = lumora::MainWindow();
+        const POINT onlineTv = ChannelOnScreen(kOnlineTvChannel), startChannel = ChannelOnScreen(kStartChannel);
+        const POINT minimize = ButtonCentre(kMinimize);
+        const auto otherActive = [&gui, other] { return gui.active() == other && !gui.FocusInBox(); };
+        const auto activeWithFocusInBox = [&gui, window] { return gui.active() == window && gui.FocusInBox(); };
+        steps.push_back({"the focus taken from the box (as when its page window goes)",
+                         [form] { form->Post([] { SetFocus(nullptr); }); }, [&gui] { return !gui.focus(); }});
+        steps.push_back({"a click on 在线电视: its page loads and the focus is in the box",
+                         [onlineTv] { testsupport::ClickAt(onlineTv.x, onlineTv.y); },
+                         [&gui, picture] { return !IsWindowVisible(picture) && gui.FocusInBox(); }});
+        steps.push_back({"minimised by its button", [minimize] { testsupport::ClickAt(minimize.x, minimize.y); },
+                         [window] { return IsIconic(window) != FALSE; }});
+        steps.push_back({"another window activated by a click: the focus has left the box",
+                         [] { testsupport::ClickAt(kInOtherWindow.x, kInOtherWindow.y); }, otherActive});
+        steps.push_back({"brought forward and restored as the taskbar does it: the focus is in the box",
+                         [window] {
+                             SetForegroundWindow(window);
+                             PostMessageA(window, WM_SYSCOMMAND, SC_RESTORE, 0);
+                         },
+                         [window, activeWithFocusInBox] { return !IsIconic(window) && activeWithFocusInBox(); }});
+        steps.push_back({"the other window activated again",
+                         [] { testsupport::ClickAt(kInOtherWindow.x, kInOtherWindow.y); }, otherActive});
+        steps.push_back({"activated by a click on its selected channel: the focus is in the box",
+                         [startChannel] { testsupport::ClickAt(startChannel.x, startChannel.y); },
+                         activeWithFocusInBox});
+    }
+
+    // With the focus in the box: the system menu opened and closed, then the window closed.
+    static void AddWindowKeySteps(std::vector<Hand::Step>& steps, const WindowThread& gui) {
+        const HWND window = hwnd();
+        auto systemMenus = std::make_shared<int>(0), menuLoopsLeft = std::make_shared<int>(0);
+        steps.push_back({"Alt+Space: the system menu opens",
+                         [systemMenus] {
+                             *systemMenus = ModalLoopWatch::systemMenusShown();
+                             testsupport::TypeKeys({VK_MENU, VK_SPACE});
+                         },
+                         [systemMenus] { return ModalLoopWatch::systemMenusShown() > *systemMenus; }});
+        steps.push_back({"Escape twice: the menu closes",
+                         [menuLoopsLeft] {
+                             *menuLoopsLeft = ModalLoopWatch::left(ModalLoopWatch::Menu);
+                             testsupport::TypeKeys({VK_ESCAPE});
+                             testsupport::TypeKeys({VK_ESCAPE});
+                         },
+                         [menuLoopsLeft] { return ModalLoopWatch::left(ModalLoopWatch::Menu) > *menuLoopsLeft; }});
+        steps.push_back({"Alt+F4: the window asks before it closes",
+                         [] { testsupport::TypeKeys({VK_MENU, VK_F4}); }, [&gui] { return gui.AsksQuestion(); }});
+        steps.push_back({"Enter, Yes: the window goes", [] { testsupport::TypeKeys({VK_RETURN}); },
+                         [window] { return !IsWindow(window); }});
+    }
+
+    // The program's loop, while the hand takes its steps; the failed step, or empty.
+    static std::string RunLoopWith(std::vector<Hand::Step> steps, DWORD windowThread) {
+        std::string failedStep;
+        std::thread user([&] {
+            {
+                Hand hand(std::move(steps));
+                while (!hand.done()) Sleep(20);
+                failedStep = hand.failedStep();
+            }
+            // A step that did not come about leaves the window up: the loop is ended all the same.
+            if (!failedStep.empty()) PostThreadMessageW(windowThread, WM_QUIT, 1, 0);
+        });
+        EXPECT_EQ(platform::RunMessageLoop(), 0);
+        user.join();
+        return failedStep;
+    }
 };
 
+void ExpectKeyCase(const KeyCase& c, const std::vector<KeyMessage>& toControl,
+                   const std::vector<KeyMessage>& toBox) {
+    SCOPED_TRACE(c.name);
+    const WPARAM key = c.chord.back();
+    EXPECT_TRUE(HasKeyDown(toControl, key, c.control, c.shift)) << "the key-down was not offered to the control";
+    EXPECT_TRUE(Has(toControl, WM_KEYUP, key)) << "the key-up was not offered to the control";
+    EXPECT_TRUE(Has(toBox, WM_KEYUP, key)) << "the key-up did not reach the box";
+    if (c.takenByPage) {
+        EXPECT_FALSE(Has(toBox, WM_KEYDOWN, key)) << "a key-down the control took went on";
+        EXPECT_FALSE(HasCharacter(toBox)) << "a key-down the control took was translated";
+        return;
+    }
+    EXPECT_TRUE(HasKeyDown(toBox, key, c.control, c.shift)) << "a key-down the control left stopped";
+    if (c.character) {
+        EXPECT_TRUE(Has(toBox, WM_CHAR, c.character)) << "not translated";
+    }
+}
+
 TEST_F(MainWindowKeys, ThePageGetsItsKeysAndTheFocusAndTheWindowKeepsItsOwnKeys) {
-    const HWND window = hwnd();
     const HWND box = lumora::MainBrowserBox()->hwnd();
-    const HWND picture = lumora::MainPictureBox()->hwnd();
     ASSERT_TRUE(lumora::MainBrowserBox()->HasBrowser());
     BrowserKeyWatch keys(box);
     ASSERT_TRUE(keys.installed());
@@ -119,137 +271,22 @@ TEST_F(MainWindowKeys, ThePageGetsItsKeysAndTheFocusAndTheWindowKeepsItsOwnKeys)
     ASSERT_TRUE(loops.installed());
     const HWND other = CreateOtherWindow();
     ASSERT_TRUE(other);
-
-    const DWORD windowThread = GetCurrentThreadId();
-    const auto gui = [windowThread] {
-        GUITHREADINFO info{};
-        info.cbSize = sizeof info;
-        GetGUIThreadInfo(windowThread, &info);
-        return info;
-    };
-    const auto focusInBox = [gui, box] {
-        const HWND focus = gui().hwndFocus;
-        return focus && (focus == box || IsChild(box, focus));
-    };
-    const auto closeQuestion = [windowThread, window] {
-        struct Search { HWND owner, found; } search{window, nullptr};
-        EnumThreadWindows(
-            windowThread,
-            [](HWND candidate, LPARAM lParam) {
-                auto* s = reinterpret_cast<Search*>(lParam);
-                char name[16] = {};
-                GetClassNameA(candidate, name, sizeof name);
-                if (IsWindowVisible(candidate) && GetWindow(candidate, GW_OWNER) == s->owner &&
-                    std::string(name) == "#32770")
-                    s->found = candidate;
-                return s->found ? FALSE : TRUE;
-            },
-            reinterpret_cast<LPARAM>(&search));
-        return search.found != nullptr;
-    };
+    const WindowThread gui(hwnd(), box);
 
     std::vector<Span> spans(std::size(kKeyCases));
     std::vector<Hand::Step> steps;
-    steps.push_back({"shown: the focus is in the browser box", [] {}, focusInBox});
-    for (size_t i = 0; i < std::size(kKeyCases); ++i) {
-        const KeyCase& c = kKeyCases[i];
-        Span& span = spans[i];
-        steps.push_back({std::string(c.name) + " typed: it went through the loop",
-                         [&keys, &span, &c] {
-                             span.offeredFrom = keys.Offered().size();
-                             span.arrivedFrom = keys.Arrived().size();
-                             testsupport::TypeKeys(c.chord);
-                         },
-                         // The chord's first key is released last.
-                         [&keys, &span, &c] {
-                             const std::vector<KeyMessage> arrived = keys.Arrived();
-                             if (!Has(Slice(arrived, span.arrivedFrom, arrived.size()), WM_KEYUP, c.chord.front()))
-                                 return false;
-                             span.arrivedTo = arrived.size();
-                             span.offeredTo = keys.Offered().size();
-                             return true;
-                         }});
-    }
-    platform::Form* const form = lumora::MainWindow();
-    const POINT onlineTv = ChannelOnScreen(kOnlineTvChannel), startChannel = ChannelOnScreen(kStartChannel);
-    const POINT minimize = ButtonCentre(kMinimize);
-    int systemMenus = 0, menuLoopsLeft = 0;
-    steps.push_back({"the focus taken from the box (its page window gone)",
-                     [form] { form->Post([] { SetFocus(nullptr); }); }, [gui] { return !gui().hwndFocus; }});
-    steps.push_back({"a click on 在线电视: its page loads and the focus is in the box",
-                     [onlineTv] { testsupport::ClickAt(onlineTv.x, onlineTv.y); },
-                     [focusInBox, picture] { return !IsWindowVisible(picture) && focusInBox(); }});
-    const auto otherActivated = [gui, focusInBox, other] { return gui().hwndActive == other && !focusInBox(); };
-    steps.push_back({"minimised by its button", [minimize] { testsupport::ClickAt(minimize.x, minimize.y); },
-                     [window] { return IsIconic(window) != FALSE; }});
-    steps.push_back({"another window activated by a click: the focus has left the box",
-                     [] { testsupport::ClickAt(1000, 200); }, otherActivated});
-    steps.push_back({"brought forward and restored as the taskbar does it: the focus is in the box",
-                     [window] {
-                         SetForegroundWindow(window);
-                         PostMessageA(window, WM_SYSCOMMAND, SC_RESTORE, 0);
-                     },
-                     [gui, focusInBox, window] {
-                         return !IsIconic(window) && gui().hwndActive == window && focusInBox();
-                     }});
-    steps.push_back({"the other window activated again", [] { testsupport::ClickAt(1000, 200); }, otherActivated});
-    steps.push_back({"activated by a click on its selected channel: the focus is in the box",
-                     [startChannel] { testsupport::ClickAt(startChannel.x, startChannel.y); },
-                     [gui, focusInBox, window] { return gui().hwndActive == window && focusInBox(); }});
-    steps.push_back({"Alt+Space: the system menu opens",
-                     [&systemMenus] {
-                         systemMenus = ModalLoopWatch::systemMenusShown();
-                         testsupport::TypeKeys({VK_MENU, VK_SPACE});
-                     },
-                     [&systemMenus] { return ModalLoopWatch::systemMenusShown() > systemMenus; }});
-    steps.push_back({"Escape twice: the menu closes",
-                     [&menuLoopsLeft] {
-                         menuLoopsLeft = ModalLoopWatch::left(ModalLoopWatch::Menu);
-                         testsupport::TypeKeys({VK_ESCAPE});
-                         testsupport::TypeKeys({VK_ESCAPE});
-                     },
-                     [&menuLoopsLeft] { return ModalLoopWatch::left(ModalLoopWatch::Menu) > menuLoopsLeft; }});
-    steps.push_back({"Alt+F4: the window asks before it closes", [] { testsupport::TypeKeys({VK_MENU, VK_F4}); },
-                     closeQuestion});
-    steps.push_back({"Enter, Yes: the window goes", [] { testsupport::TypeKeys({VK_RETURN}); },
-                     [window] { return !IsWindow(window); }});
-
-    std::string failedStep;
-    std::thread user([&] {
-        {
-            Hand hand(std::move(steps));
-            while (!hand.done()) Sleep(20);
-            failedStep = hand.failedStep();
-        }
-        // A step that did not come about leaves the window up: the loop is ended all the same.
-        if (!failedStep.empty()) PostThreadMessageW(windowThread, WM_QUIT, 1, 0);
-    });
-    const int exitCode = platform::RunMessageLoop();
-    user.join();
+    steps.push_back({"shown: the focus is in the browser box", [] {}, [&gui] { return gui.FocusInBox(); }});
+    AddKeySteps(steps, keys, spans);
+    AddFocusSteps(steps, gui, other);
+    AddWindowKeySteps(steps, gui);
+    const std::string failedStep = RunLoopWith(std::move(steps), gui.id());
     DestroyWindow(other);
     ASSERT_EQ(failedStep, "");
-    EXPECT_EQ(exitCode, 0);
 
     const std::vector<KeyMessage> offered = keys.Offered(), arrived = keys.Arrived();
-    for (size_t i = 0; i < std::size(kKeyCases); ++i) {
-        const KeyCase& c = kKeyCases[i];
-        SCOPED_TRACE(c.name);
-        const WPARAM key = c.chord.back();
-        const auto toControl = Slice(offered, spans[i].offeredFrom, spans[i].offeredTo);
-        const auto toWindow = Slice(arrived, spans[i].arrivedFrom, spans[i].arrivedTo);
-        EXPECT_TRUE(HasKeyDown(toControl, key, c.control, c.shift)) << "the key-down was not offered to the control";
-        EXPECT_TRUE(Has(toControl, WM_KEYUP, key)) << "the key-up was not offered to the control";
-        EXPECT_TRUE(Has(toWindow, WM_KEYUP, key)) << "the key-up did not reach the box";
-        if (c.takenByPage) {
-            EXPECT_FALSE(Has(toWindow, WM_KEYDOWN, key)) << "a key-down the control took went on";
-            EXPECT_FALSE(HasCharacter(toWindow)) << "a key-down the control took was translated";
-        } else {
-            EXPECT_TRUE(HasKeyDown(toWindow, key, c.control, c.shift)) << "a key-down the control left stopped";
-            if (c.character) {
-                EXPECT_TRUE(Has(toWindow, WM_CHAR, c.character)) << "not translated";
-            }
-        }
-    }
+    for (size_t i = 0; i < std::size(kKeyCases); ++i)
+        ExpectKeyCase(kKeyCases[i], Slice(offered, spans[i].offeredFrom, spans[i].offeredTo),
+                      Slice(arrived, spans[i].arrivedFrom, spans[i].arrivedTo));
     EXPECT_TRUE(Has(offered, WM_SYSKEYDOWN, VK_F4)) << "the window's own keys are offered too, and left to it";
 }
 
