@@ -85,7 +85,8 @@ BrowserKeyWatch::BrowserKeyWatch(HWND box) {
     if (g_watch) return;
     IOleInPlaceActiveObject* active = ActiveObjectOf(box);
     if (!active) return;
-    watch_ = g_watch = new KeyWatchState;
+    watch_ = std::make_unique<KeyWatchState>();
+    g_watch = watch_.get();
     watch_->box = box;
     watch_->active = active;
     // This object alone gets a copy of its method table, with our entry in the one slot.
@@ -100,7 +101,6 @@ BrowserKeyWatch::~BrowserKeyWatch() {
     if (!watch_) return;
     if (IsWindow(watch_->box)) RemoveWindowSubclass(watch_->box, BoxProc, kSubclassId);
     Undo();
-    delete watch_;
     g_watch = nullptr;
 }
 

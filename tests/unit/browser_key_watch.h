@@ -6,6 +6,7 @@
 #pragma once
 #include <windows.h>
 
+#include <memory>
 #include <vector>
 
 namespace testsupport {
@@ -35,7 +36,7 @@ public:
     std::vector<KeyMessage> Arrived() const;
 
 private:
-    KeyWatchState* watch_ = nullptr;  // owned; what the control's entry and the box's procedure see
+    std::unique_ptr<KeyWatchState> watch_;  // what the control's entry and the box's procedure see
     bool installed_ = false;
 };
 

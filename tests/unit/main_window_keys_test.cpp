@@ -18,6 +18,7 @@
 #include "main/main_window.h"
 #include "platform/controls/browser_box.h"
 #include "platform/controls/picture_box.h"
+#include "tests/support/program_runner.h"
 #include "tests/support/real_input.h"
 #include "tests/unit/browser_key_watch.h"
 #include "tests/unit/skinned_main_window.h"
@@ -100,22 +101,10 @@ public:
         const HWND held = focus();
         return held && (held == box_ || IsChild(box_, held));
     }
-    // The window's question box (a dialog it owns) is up.
+    // The window's question box is up.
     bool AsksQuestion() const {
-        struct Search { HWND owner, found; } search{window_, nullptr};
-        EnumThreadWindows(
-            thread_,
-            [](HWND candidate, LPARAM lParam) {
-                auto* s = reinterpret_cast<Search*>(lParam);
-                char name[16] = {};
-                GetClassNameA(candidate, name, sizeof name);
-                if (IsWindowVisible(candidate) && GetWindow(candidate, GW_OWNER) == s->owner &&
-                    std::string(name) == "#32770")
-                    s->found = candidate;
-                return s->found ? FALSE : TRUE;
-            },
-            reinterpret_cast<LPARAM>(&search));
-        return search.found != nullptr;
+        const HWND question = testsupport::FindTopLevel(GetCurrentProcessId(), L"#32770", L"信息：");
+        return question && GetWindow(question, GW_OWNER) == window_;
     }
 
 private:
