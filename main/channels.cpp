@@ -19,6 +19,8 @@ template <size_t Row>
 void SelectChannel() {
     MainBrowserBox()->SetAddress(PortalAddress(kChannels[Row].pagePath));
     MainPictureBox()->SetVisible(false);
+    // The page takes the keys at once: Page Down and the wheel need no click into it first.
+    MainBrowserBox()->TakeFocus();
 }
 
 // The engine calls procedures without arguments, so each row needs a procedure of its own.

@@ -18,8 +18,8 @@ constexpr size_t kChannelCount = 12;
 // In bar order, left to right.
 extern const ChannelItem kChannels[kChannelCount];
 
-// The click procedure of each row: loads the row's page into the browser box and hides the
-// picture box.
+// The click procedure of each row: loads the row's page into the browser box, hides the
+// picture box and gives the browser box the focus.
 extern const std::array<void (*)(), kChannelCount> kSelectChannel;
 
 // Adds the twelve items to the skinned window's toolbar band, each with its procedure.

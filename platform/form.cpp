@@ -1,5 +1,7 @@
 #include "platform/form.h"
 
+#include <algorithm>
+
 #include <commctrl.h>
 #include <objidl.h>
 #include <gdiplus.h>
@@ -20,7 +22,7 @@ namespace {
 constexpr UINT kRunPostedWork = WM_APP + 0x52;  // lParam: a heap-allocated std::function
 
 // Forms whose windows exist; the loop ends when the last one goes.
-size_t g_liveForms = 0;
+std::vector<Form*> g_liveForms;
 
 void (*g_endRoutine)() = nullptr;
 ULONG_PTR g_gdiplusToken = 0;
@@ -63,6 +65,22 @@ void RegisterFormClass() {
     RegisterClassExW(&wc);
 }
 
+// A keyboard message goes first to the controls of the form it is for: the browser box takes
+// the keys of its page there, before they become characters or reach a window procedure.
+bool TakenByControl(MSG& msg) {
+    if (msg.message < WM_KEYFIRST || msg.message > WM_KEYLAST || !msg.hwnd) return false;
+    const HWND root = GetAncestor(msg.hwnd, GA_ROOT);
+    for (Form* form : g_liveForms)
+        if (form->hwnd() == root) return form->TakeKey(msg);
+    return false;
+}
+
+void DispatchLoopMessage(MSG& msg) {
+    if (TakenByControl(msg)) return;
+    TranslateMessage(&msg);
+    DispatchMessageW(&msg);
+}
+
 }  // namespace
 
 Form::Form(const FormDescription& description) : description_(description) {}
@@ -77,7 +95,7 @@ Form* Form::Load(const FormDescription& description) {
     if (!hwnd) return nullptr;
     Form* form = new Form(description);  // deleted at WM_NCDESTROY of its window
     form->hwnd_ = hwnd;
-    ++g_liveForms;
+    g_liveForms.push_back(form);
     if (description.instance) *description.instance = form;
     // Events start only once the controls exist: creating the window already sends WM_SIZE.
     for (size_t i = 0; i < description.controlCount; ++i)
@@ -123,6 +141,21 @@ SIZE Form::ClientSize() const {
 
 void Form::Destroy() { DestroyWindow(hwnd_); }
 
+// The window keeps no focus of its own while a control takes it, so that the keys go to the page
+// of its browser box. A minimised window's controls cannot have it; it comes back on restoring.
+bool Form::PassFocusToControl() {
+    if (IsIconic(hwnd_)) return false;
+    for (const auto& control : controls_)
+        if (control->TakeFocus()) return true;
+    return false;
+}
+
+bool Form::TakeKey(MSG& msg) {
+    for (const auto& control : controls_)
+        if (control->TakeKey(msg)) return true;
+    return false;
+}
+
 void Form::Post(std::function<void()> work) {
     auto* job = new std::function<void()>(std::move(work));
     if (!PostMessageW(hwnd_, kRunPostedWork, 0, reinterpret_cast<LPARAM>(job))) delete job;
@@ -142,6 +175,13 @@ LRESULT Form::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
     case WM_SIZE:
         if (description_.onSizeChanged) description_.onSizeChanged();
+        break;
+    case WM_ACTIVATE:
+        // Activated or restored: the default would put the focus on the window itself.
+        if (LOWORD(wParam) != WA_INACTIVE && !HIWORD(wParam) && PassFocusToControl()) return 0;
+        break;
+    case WM_SETFOCUS:
+        if (PassFocusToControl()) return 0;
         break;
     case WM_CLOSE:
         if (description_.onCloseQuery && !description_.onCloseQuery()) return 0;
@@ -170,8 +210,9 @@ LRESULT Form::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
             delete reinterpret_cast<std::function<void()>*>(pending.lParam);
         SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
         if (description_.instance && *description_.instance == this) *description_.instance = nullptr;
+        g_liveForms.erase(std::find(g_liveForms.begin(), g_liveForms.end(), this));
         delete this;
-        if (--g_liveForms == 0) PostQuitMessage(0);
+        if (g_liveForms.empty()) PostQuitMessage(0);
         return DefWindowProcW(hwnd, msg, wParam, lParam);
     }
     }
@@ -191,11 +232,8 @@ void RegisterEndRoutine(void (*routine)()) { g_endRoutine = routine; }
 int RunMessageLoop() {
     MSG msg;
     int exitCode = 0;
-    if (g_liveForms > 0) {
-        while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
-            TranslateMessage(&msg);
-            DispatchMessageW(&msg);
-        }
+    if (!g_liveForms.empty()) {
+        while (GetMessageW(&msg, nullptr, 0, 0) > 0) DispatchLoopMessage(msg);
         exitCode = static_cast<int>(msg.wParam);
     }
     if (g_endRoutine) g_endRoutine();
@@ -211,8 +249,7 @@ void ProcessPendingMessages() {
             PostQuitMessage(static_cast<int>(msg.wParam));
             return;
         }
-        TranslateMessage(&msg);
-        DispatchMessageW(&msg);
+        DispatchLoopMessage(msg);
     }
 }
 

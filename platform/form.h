@@ -70,6 +70,9 @@ public:
     void SetAlwaysOnTop(bool onTop);
     SIZE ClientSize() const;
     void Destroy();  // without asking onCloseQuery
+    // A keyboard message for one of the window's windows, offered to its controls before the
+    // message loop translates it; true when one of them has handled it.
+    bool TakeKey(MSG& msg);
     // Runs work on the window's thread, from any thread; dropped if the window goes first.
     void Post(std::function<void()> work);
 
@@ -78,6 +81,7 @@ private:
     ~Form();
     static LRESULT CALLBACK WindowProc(HWND, UINT, WPARAM, LPARAM);
     LRESULT Handle(UINT, WPARAM, LPARAM);
+    bool PassFocusToControl();
 
     const FormDescription& description_;
     HWND hwnd_ = nullptr;
@@ -89,9 +93,10 @@ private:
 // Initialises COM, common controls and GDI+ for the runtime; call once first.
 void InitializeRuntime();
 void RegisterEndRoutine(void (*routine)());
-// Runs the message loop until the last form's window is destroyed, then the end routine.
+// Runs the message loop until the last form's window is destroyed, then the end routine. Each
+// keyboard message is offered to the controls of its form first (Form::TakeKey).
 int RunMessageLoop();
-// Dispatches what is waiting in this thread's queue and returns.
+// Dispatches what is waiting in this thread's queue, as the message loop does, and returns.
 void ProcessPendingMessages();
 
 }  // namespace platform

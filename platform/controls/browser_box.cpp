@@ -2,6 +2,7 @@
 
 #include <exdisp.h>
 #include <oleauto.h>
+#include <oleidl.h>
 
 #include "platform/text.h"
 
@@ -43,15 +44,13 @@ BrowserBox::BrowserBox(HWND parent, const char* name, int x, int y, int w, int h
     : Control(name, CreateHostWindow(parent, x, y, w, h)) {
     IUnknown* control = nullptr;
     if (hwnd_ && Host().ready && SUCCEEDED(Host().getControl(hwnd_, &control)) && control) {
-        control->QueryInterface(IID_IWebBrowser2, reinterpret_cast<void**>(&browser_));
-        control->Release();
+        const ComRef<IUnknown> owned(control);
+        browser_ = QueryComInterface<IWebBrowser2>(control, IID_IWebBrowser2);
     }
     if (browser_) browser_->put_Silent(VARIANT_TRUE);  // script errors must not pop up boxes
 }
 
-BrowserBox::~BrowserBox() {
-    if (browser_) browser_->Release();
-}
+BrowserBox::~BrowserBox() = default;
 
 void BrowserBox::SetAddress(const std::string& address) {
     address_ = address;
@@ -61,6 +60,27 @@ void BrowserBox::SetAddress(const std::string& address) {
     VariantInit(&empty);
     browser_->Navigate(url, &empty, &empty, &empty, &empty);
     SysFreeString(url);
+}
+
+bool BrowserBox::TakeKey(MSG& msg) {
+    if (!Holds(msg.hwnd)) return false;
+    const auto active = QueryComInterface<IOleInPlaceActiveObject>(browser_.get(), IID_IOleInPlaceActiveObject);
+    return active && active->TranslateAccelerator(&msg) == S_OK;
+}
+
+bool BrowserBox::TakeFocus() {
+    const auto object = QueryComInterface<IOleObject>(browser_.get(), IID_IOleObject);
+    if (!object) return false;
+    IOleClientSite* site = nullptr;
+    object->GetClientSite(&site);
+    const ComRef<IOleClientSite> ownedSite(site);
+    RECT place{};
+    GetClientRect(hwnd_, &place);
+    object->DoVerb(OLEIVERB_UIACTIVATE, nullptr, site, 0, hwnd_, &place);
+    // With no page to put it on, the control may leave the focus where it was: the box's window
+    // takes it then, and keys still come to the control.
+    if (!Holds(GetFocus())) SetFocus(hwnd_);
+    return true;
 }
 
 }  // namespace platform

@@ -19,6 +19,15 @@ public:
     bool IsVisible() const { return IsWindowVisible(hwnd_) != FALSE; }
     void Move(int x, int y, int width, int height) { MoveWindow(hwnd_, x, y, width, height, TRUE); }
     RECT Place() const;  // in the parent's client area
+    // True when `window` is the control's window or lies inside it.
+    bool Holds(HWND window) const { return window && (window == hwnd_ || IsChild(hwnd_, window)); }
+
+    // A keyboard message for the control's windows, offered before the message loop translates
+    // it; true when the control has handled it, and the loop then neither translates nor
+    // dispatches it.
+    virtual bool TakeKey(MSG&) { return false; }
+    // Asked when its form gets the focus; true when the control took it.
+    virtual bool TakeFocus() { return false; }
 
 protected:
     std::string name_;

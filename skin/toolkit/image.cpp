@@ -2,17 +2,13 @@
 
 #include <cstring>
 
+#include "platform/com_ref.h"
 #include "skin/toolkit/wide_text.h"
 
 namespace skin {
 namespace {
 
-struct ComTraits {
-    static IStream* invalid() { return nullptr; }
-    static bool valid(IStream* v) { return v != nullptr; }
-    static void close(IStream* v) { v->Release(); }
-};
-using OwnedStream = platform::Owned<IStream*, ComTraits>;
+using OwnedStream = platform::ComRef<IStream>;
 
 GlobalMemory CopyToGlobal(ByteSpan bytes) {
     GlobalMemory block(GlobalAlloc(GMEM_FIXED, bytes.size));

@@ -13,6 +13,7 @@
 #include "platform/text.h"
 #include "tests/support/portal_client.h"
 #include "tests/support/program_runner.h"
+#include "tests/support/real_input.h"
 #include "tests/support/wait_until.h"
 
 using namespace testsupport;
@@ -526,6 +527,36 @@ TEST_F(SkinnedMainProgram, HalvikHdDoesNothing) {
     EXPECT_EQ(GetWindowLongW(window, GWL_EXSTYLE) & WS_EX_TOPMOST, 0);
     EXPECT_FALSE(folder.Started(kUpdaterExe));
     EXPECT_EQ(PortalRequestedPaths().size(), requestsBefore);
+}
+
+// Real keys, typed while the browser box holds the focus as the program gives it at start: the
+// control is offered them first and lets the window's own go.
+TEST_F(SkinnedMainProgram, ItsBrowserBoxHasTheFocusAndTheWindowKeepsAltSpaceAndAltF4) {
+    const HWND box = BrowserBoxOf(window);
+    ASSERT_TRUE(box);
+    const DWORD thread = GetWindowThreadProcessId(window, nullptr);
+    const auto focusInBox = [&] {
+        GUITHREADINFO info{};
+        info.cbSize = sizeof info;
+        return GetGUIThreadInfo(thread, &info) && info.hwndActive == window &&
+               (info.hwndFocus == box || IsChild(box, info.hwndFocus));
+    };
+    SetForegroundWindow(window);
+    ASSERT_TRUE(Eventually(focusInBox)) << "the focus is not in the browser box";
+
+    TypeKeys({VK_MENU, VK_SPACE});
+    HWND systemMenu = nullptr;
+    ASSERT_TRUE(Eventually([&] { return (systemMenu = FindPopupMenu(program->pid())) != nullptr; }))
+        << "Alt+Space opened no menu";
+    TypeKeys({VK_ESCAPE});
+    TypeKeys({VK_ESCAPE});
+    ASSERT_TRUE(Eventually([&] { return !IsWindowVisible(systemMenu) && focusInBox(); }));
+
+    TypeKeys({VK_MENU, VK_F4});
+    HWND question = program->WaitForMessageBox(L"信息：", kActionDeadlineMs);
+    ASSERT_TRUE(question) << "Alt+F4 did not ask to close";
+    PressButton(question, IDYES);
+    EXPECT_TRUE(program->WaitForExit(15000));
 }
 
 TEST_F(SkinnedMainProgram, UpdateNowStartsTheUpdaterAndEndsWithoutAsking) {

@@ -3,13 +3,31 @@
 namespace testsupport {
 namespace {
 
-std::atomic<int> g_loopsEntered{0}, g_loopsLeft{0};
+std::atomic<int> g_loopsEntered[2], g_loopsLeft[2], g_systemMenusShown{0};
 
-LRESULT CALLBACK WatchSizeMoveLoops(int code, WPARAM wParam, LPARAM lParam) {
+LRESULT CALLBACK WatchModalLoops(int code, WPARAM wParam, LPARAM lParam) {
     const auto* call = reinterpret_cast<const CWPSTRUCT*>(lParam);
-    if (code == HC_ACTION && call->message == WM_ENTERSIZEMOVE) ++g_loopsEntered;
-    if (code == HC_ACTION && call->message == WM_EXITSIZEMOVE) ++g_loopsLeft;
+    if (code == HC_ACTION) {
+        switch (call->message) {
+            case WM_ENTERSIZEMOVE: ++g_loopsEntered[ModalLoopWatch::SizeMove]; break;
+            case WM_EXITSIZEMOVE: ++g_loopsLeft[ModalLoopWatch::SizeMove]; break;
+            case WM_ENTERMENULOOP: ++g_loopsEntered[ModalLoopWatch::Menu]; break;
+            case WM_EXITMENULOOP: ++g_loopsLeft[ModalLoopWatch::Menu]; break;
+            case WM_INITMENUPOPUP:
+                if (HIWORD(call->lParam)) ++g_systemMenusShown;
+                break;
+        }
+    }
     return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+INPUT KeyInput(WORD key, DWORD flags) {
+    INPUT input{};
+    input.type = INPUT_KEYBOARD;
+    input.ki.wVk = key;
+    input.ki.wScan = static_cast<WORD>(MapVirtualKeyW(key, MAPVK_VK_TO_VSC));
+    input.ki.dwFlags = flags;
+    return input;
 }
 
 }  // namespace
@@ -37,6 +55,13 @@ void ClickAt(int x, int y) {
     SendButton(MOUSEEVENTF_LEFTUP);
 }
 
+void TypeKeys(const std::vector<WORD>& keys) {
+    std::vector<INPUT> inputs;
+    for (WORD key : keys) inputs.push_back(KeyInput(key, 0));
+    for (auto key = keys.rbegin(); key != keys.rend(); ++key) inputs.push_back(KeyInput(*key, KEYEVENTF_KEYUP));
+    SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+}
+
 Hand::Hand(std::vector<Step> steps) : steps_(std::move(steps)) {
     thread_ = std::thread([this] { Run(); });
 }
@@ -62,14 +87,15 @@ void Hand::Run() {
     done_ = true;
 }
 
-SizeMoveLoopWatch::SizeMoveLoopWatch()
-    : hook_(SetWindowsHookExA(WH_CALLWNDPROC, WatchSizeMoveLoops, nullptr, GetCurrentThreadId())) {}
+ModalLoopWatch::ModalLoopWatch()
+    : hook_(SetWindowsHookExA(WH_CALLWNDPROC, WatchModalLoops, nullptr, GetCurrentThreadId())) {}
 
-SizeMoveLoopWatch::~SizeMoveLoopWatch() {
+ModalLoopWatch::~ModalLoopWatch() {
     if (hook_) UnhookWindowsHookEx(hook_);
 }
 
-int SizeMoveLoopWatch::entered() { return g_loopsEntered; }
-int SizeMoveLoopWatch::left() { return g_loopsLeft; }
+int ModalLoopWatch::entered(Loop loop) { return g_loopsEntered[loop]; }
+int ModalLoopWatch::left(Loop loop) { return g_loopsLeft[loop]; }
+int ModalLoopWatch::systemMenusShown() { return g_systemMenusShown; }
 
 }  // namespace testsupport

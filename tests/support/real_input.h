@@ -1,6 +1,6 @@
-// Real pointer input for tests: SetCursorPos and SendInput from a second thread (the "hand"),
-// while the window's thread dispatches, with the system's own move, size and window-state
-// handling behind the window.
+// Real pointer and key input for tests: SetCursorPos and SendInput from a second thread (the
+// "hand"), while the window's thread dispatches, with the system's own move, size, menu and
+// window-state handling behind the window.
 #pragma once
 #include <windows.h>
 
@@ -19,6 +19,9 @@ void MovePointer(int x, int y);
 
 // A press and release at (x, y) on the screen.
 void ClickAt(int x, int y);
+
+// The keys pressed in order and released in reverse, as one chord (e.g. VK_CONTROL, 'V').
+void TypeKeys(const std::vector<WORD>& keys);
 
 // The user's hand: runs its steps on its own thread, each action followed by a wait (10 s at
 // most) for what it must bring about. A step that does not come about ends the run with the
@@ -47,18 +50,21 @@ private:
     std::thread thread_;
 };
 
-// Counts the system's move and size loops entered and left on this thread's windows, while it
-// lives (WM_ENTERSIZEMOVE and WM_EXITSIZEMOVE, seen by a WH_CALLWNDPROC hook).
-class SizeMoveLoopWatch {
+// Counts the system's modal loops entered and left on this thread's windows while it lives, and
+// the system menus they put up (the messages that announce them, seen by a WH_CALLWNDPROC hook).
+class ModalLoopWatch {
 public:
-    SizeMoveLoopWatch();
-    ~SizeMoveLoopWatch();
-    SizeMoveLoopWatch(const SizeMoveLoopWatch&) = delete;
-    SizeMoveLoopWatch& operator=(const SizeMoveLoopWatch&) = delete;
+    enum Loop { SizeMove, Menu };  // WM_ENTERSIZEMOVE / WM_EXITSIZEMOVE, WM_ENTERMENULOOP / WM_EXITMENULOOP
+
+    ModalLoopWatch();
+    ~ModalLoopWatch();
+    ModalLoopWatch(const ModalLoopWatch&) = delete;
+    ModalLoopWatch& operator=(const ModalLoopWatch&) = delete;
 
     bool installed() const { return hook_ != nullptr; }
-    static int entered();
-    static int left();
+    static int entered(Loop loop);
+    static int left(Loop loop);
+    static int systemMenusShown();  // WM_INITMENUPOPUP for a window menu
 
 private:
     HHOOK hook_;

@@ -23,7 +23,7 @@
 namespace {
 
 using testsupport::Hand;
-using testsupport::SizeMoveLoopWatch;
+using testsupport::ModalLoopWatch;
 
 constexpr int kMaximize = 2, kRestore = 3, kMinimize = 4;  // caption button positions
 
@@ -106,7 +106,7 @@ TEST_F(MainWindowInput, ButtonsAndThePictureFollowTheStateTheWindowComesBackIn) 
 }
 
 TEST_F(MainWindowInput, WidensFromItsRightEdgeBesideTheBrowserBox) {
-    SizeMoveLoopWatch loops;
+    ModalLoopWatch loops;
     ASSERT_TRUE(loops.installed());
     ASSERT_TRUE(Normal());
     SetForegroundWindow(hwnd());
@@ -116,15 +116,16 @@ TEST_F(MainWindowInput, WidensFromItsRightEdgeBesideTheBrowserBox) {
     const POINT edge{before.right - 2, before.top + (box.top + box.bottom) / 2};
     EXPECT_EQ(WindowFromPoint(edge), hwnd()) << "a child of the window lies under its right edge";
 
-    const int entered = SizeMoveLoopWatch::entered(), left = SizeMoveLoopWatch::left();
+    constexpr auto kSizeMove = ModalLoopWatch::SizeMove;
+    const int entered = ModalLoopWatch::entered(kSizeMove), left = ModalLoopWatch::left(kSizeMove);
     Perform({
         {"pointer to the right edge", [edge] { testsupport::MovePointer(edge.x, edge.y); }, [] { return true; }},
         {"press: the size loop runs", [] { testsupport::SendButton(MOUSEEVENTF_LEFTDOWN); },
-         [entered] { return SizeMoveLoopWatch::entered() > entered; }},
+         [entered] { return ModalLoopWatch::entered(kSizeMove) > entered; }},
         {"move: the window widens", [edge] { testsupport::MovePointer(edge.x + 50, edge.y); },
          [before] { return WindowRect().right == before.right + 50; }},
         {"release: the loop ends", [] { testsupport::SendButton(MOUSEEVENTF_LEFTUP); },
-         [left] { return SizeMoveLoopWatch::left() > left; }},
+         [left] { return ModalLoopWatch::left(kSizeMove) > left; }},
     });
     const RECT after = WindowRect();
     EXPECT_EQ(after.left, before.left);

@@ -22,7 +22,7 @@ namespace {
 using testsupport::Hand;
 using testsupport::MovePointer;
 using testsupport::SendButton;
-using testsupport::SizeMoveLoopWatch;
+using testsupport::ModalLoopWatch;
 
 std::atomic<int> g_markersTaken{0};
 
@@ -69,10 +69,11 @@ protected:
                     PostMessageA(frame, skintest::kMarkerMessage, 0, 0);
                 },
                 [taken] {
-                    return g_markersTaken >= *taken && SizeMoveLoopWatch::entered() == SizeMoveLoopWatch::left();
+                    return g_markersTaken >= *taken && ModalLoopWatch::entered(ModalLoopWatch::SizeMove) ==
+                                                           ModalLoopWatch::left(ModalLoopWatch::SizeMove);
                 }};
     }
-    SizeMoveLoopWatch loops_;
+    ModalLoopWatch loops_;
     HHOOK markerHook_ = nullptr;
 };
 
@@ -86,8 +87,9 @@ TEST_F(RealInputTest, DragByTheBannerWidenByTheEdgeAndDoubleClickToMaximiseAndBa
             return r.left == left && r.top == top && r.right == right && r.bottom == bottom;
         };
     };
-    const auto loopsLeft = [](int n) { return [n] { return SizeMoveLoopWatch::left() >= n; }; };
-    const auto loopsEntered = [](int n) { return [n] { return SizeMoveLoopWatch::entered() >= n; }; };
+    constexpr auto kSizeMove = ModalLoopWatch::SizeMove;
+    const auto loopsLeft = [](int n) { return [n] { return ModalLoopWatch::left(kSizeMove) >= n; }; };
+    const auto loopsEntered = [](int n) { return [n] { return ModalLoopWatch::entered(kSizeMove) >= n; }; };
 
     // Dragged by the banner 60 right and 40 down.
     Perform({

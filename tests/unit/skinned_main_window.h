@@ -21,31 +21,41 @@ inline void InitializeRuntimeOnce() {
     (void)initialized;
 }
 
+// The program's start up to its loaded window, with the portal offering no newer version.
+inline void StartMainWindowInProcess() {
+    InitializeRuntimeOnce();
+    PortalReset();
+    PortalPutFile("/update.txt", "Lumora|3.18|" + PortalUrl() + "/none.zip");
+    lumora::CreateProgramState();
+    skin::StartSkinEngine(skin::StartPhase::Objects);
+    skin::StartSkinEngine(skin::StartPhase::Resources);
+    ASSERT_TRUE(lumora::LoadMainWindow());
+}
+
+// The program's end routine, in its order, after the window has gone.
+inline void EndMainProgramInProcess() {
+    skin::DestroySkinObject();
+    lumora::ReleaseProgramState();
+    skin::StopSkinEngine();
+}
+
 class SkinnedMainWindowInProcess : public testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        InitializeRuntimeOnce();
-        PortalReset();
-        PortalPutFile("/update.txt", "Lumora|3.18|" + PortalUrl() + "/none.zip");
-        lumora::CreateProgramState();
-        skin::StartSkinEngine(skin::StartPhase::Objects);
-        skin::StartSkinEngine(skin::StartPhase::Resources);
-        ASSERT_TRUE(lumora::LoadMainWindow());
-    }
+    static void SetUpTestSuite() { StartMainWindowInProcess(); }
     static void TearDownTestSuite() {
         if (lumora::MainWindow()) lumora::MainWindow()->Destroy();
-        skin::DestroySkinObject();
-        lumora::ReleaseProgramState();
-        skin::StopSkinEngine();
+        EndMainProgramInProcess();
         PortalReset();
     }
     static HWND hwnd() { return lumora::MainWindow()->hwnd(); }
     static skin::WindowRecord& record() { return *skin::LookupWindowRecord(hwnd()); }
-    // A press and release in the middle of channel `row` (1..12), sent.
+    // The middle of channel `row` (1..12) in the window's client area.
+    static POINT ChannelCentre(int row) { return POINT{5 + 62 * (row - 1) + 30, 27 + 26}; }
+    // A press and release in the middle of channel `row`, sent.
     static void Click(int row) {
-        LPARAM centre = MAKELPARAM(5 + 62 * (row - 1) + 30, 27 + 26);
-        SendMessageA(hwnd(), WM_LBUTTONDOWN, MK_LBUTTON, centre);
-        SendMessageA(hwnd(), WM_LBUTTONUP, 0, centre);
+        const POINT centre = ChannelCentre(row);
+        SendMessageA(hwnd(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(centre.x, centre.y));
+        SendMessageA(hwnd(), WM_LBUTTONUP, 0, MAKELPARAM(centre.x, centre.y));
     }
 };
 
