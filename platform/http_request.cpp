@@ -76,7 +76,10 @@ HttpAnswer SendGet(HINTERNET session, const Address& address, const std::string&
         HttpAnswer answer = SendOnce(session, current, headers, timeouts);
         if (!answer.request || !IsRedirect(answer.status)) return answer;
         Address next;
-        std::string target = RedirectTarget(UrlOf(current), answer.Field(HTTP_QUERY_LOCATION));
+        // The Location's bytes as UTF-8, escaped as the manifest's addresses are: never read by
+        // the machine's code page. Bytes that are not UTF-8 lead nowhere.
+        std::string location, target;
+        if (UriFromUtf8(answer.Field(HTTP_QUERY_LOCATION), location)) target = RedirectTarget(UrlOf(current), location);
         // Never to another scheme, and never from an encrypted address to a plain one.
         bool allowed = hop < kMostRedirects && !target.empty() && ParseAddress(target, next) && !next.ftp &&
                        (next.secure || !current.secure);

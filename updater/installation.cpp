@@ -71,17 +71,19 @@ InstallResult StartInstalled(const std::wstring& programFolder, common::UpdateSw
     return AwaitNewProgram(programFolder, swap, stop);
 }
 
-std::string InstallMessage(const InstallResult& result) {
+std::wstring InstallMessage(const InstallResult& result) {
+    using platform::WideFromAnsi;
     switch (result.outcome) {
     case InstallOutcome::Started:
     case InstallOutcome::Stopped: return {};
     case InstallOutcome::SwapFailed:
-        return "更新未能完成：无法写入" + platform::AnsiFromWide(result.failedFile) + "。已恢复原来的版本。";
-    case InstallOutcome::NewProgramFailed: return "新版Lumora影视未能启动，已恢复原来的版本。";
+        return WideFromAnsi("更新未能完成：无法写入") + result.failedFile + WideFromAnsi("。已恢复原来的版本。");
+    case InstallOutcome::NewProgramFailed: return WideFromAnsi("新版Lumora影视未能启动，已恢复原来的版本。");
     case InstallOutcome::NotRestored:
-        return "更新未能完成，原来的版本尚未完全恢复；下次启动Lumora影视时将继续恢复。";
+        return WideFromAnsi("更新未能完成，原来的版本尚未完全恢复；下次启动Lumora影视时将继续恢复。");
     case InstallOutcome::SlowStart:
-        return "新版Lumora影视已安装，正在启动；它启动后更新即告完成。若它始终无法启动，下次启动时将恢复原来的版本。";
+        return WideFromAnsi(
+            "新版Lumora影视已安装，正在启动；它启动后更新即告完成。若它始终无法启动，下次启动时将恢复原来的版本。");
     }
     return {};
 }

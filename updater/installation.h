@@ -40,7 +40,7 @@ InstallResult InstallAndStart(const std::wstring& programFolder, common::StagedU
 InstallResult StartInstalled(const std::wstring& programFolder, common::UpdateSwap& swap,
                              const std::atomic<bool>& stop);
 
-// What the user is told; empty when there is nothing to tell.
-std::string InstallMessage(const InstallResult& result);
+// What the user is told, in UTF-16 as the file it names; empty when there is nothing to tell.
+std::wstring InstallMessage(const InstallResult& result);
 
 }  // namespace pirvex

@@ -187,28 +187,35 @@ common::StagedUpdate CheckedPackage::TakeStaged(const std::string& version, std:
     return update;
 }
 
-std::string RefusalMessage(const PackageCheck& check) {
+std::wstring RefusalMessage(const PackageCheck& check) {
+    using platform::WideFromAnsi;
     const std::string version = check.newVersion.empty() ? "无" : check.newVersion;
-    const std::string file = platform::AnsiFromWide(check.file);
+    const std::wstring& file = check.file;
     switch (check.verdict) {
     case PackageVerdict::Accepted: return {};
-    case PackageVerdict::NoMainProgram: return "更新包中没有Lumora影视.exe，更新已停止。";
-    case PackageVerdict::ReservedName: return "更新包中的" + file + "占用了更新程序自用的名称，更新已停止。";
+    case PackageVerdict::NoMainProgram: return WideFromAnsi("更新包中没有Lumora影视.exe，更新已停止。");
+    case PackageVerdict::ReservedName:
+        return WideFromAnsi("更新包中的") + file + WideFromAnsi("占用了更新程序自用的名称，更新已停止。");
     case PackageVerdict::NotSigned:
-        if (check.file == common::kMainProgramFile) return "新版Lumora影视.exe未通过数字签名校验，更新已停止。";
-        return "更新包中的" + file + "未通过数字签名校验，更新已停止。";
+        if (check.file == common::kMainProgramFile)
+            return WideFromAnsi("新版Lumora影视.exe未通过数字签名校验，更新已停止。");
+        return WideFromAnsi("更新包中的") + file + WideFromAnsi("未通过数字签名校验，更新已停止。");
     case PackageVerdict::NotAdvertisedVersion:
-        return "新版Lumora影视.exe的版本(" + version + ")与服务器公布的版本不符，更新已停止。";
+        return WideFromAnsi("新版Lumora影视.exe的版本(" + version + ")与服务器公布的版本不符，更新已停止。");
     case PackageVerdict::OlderThanInstalled:
-        return "新版Lumora影视.exe的版本(" + version + ")比已安装的版本(" + check.installedVersion +
-               ")旧，更新已停止。";
-    case PackageVerdict::NoReleaseList: return "新版Lumora影视.exe中没有有效的文件清单，更新已停止。";
-    case PackageVerdict::UnlistedFile: return "更新包中的" + file + "不在文件清单中，更新已停止。";
-    case PackageVerdict::MissingFile: return "更新包中缺少文件清单所列的" + file + "，更新已停止。";
-    case PackageVerdict::ChangedFile: return "更新包中的" + file + "与文件清单不符，更新已停止。";
+        return WideFromAnsi("新版Lumora影视.exe的版本(" + version + ")比已安装的版本(" + check.installedVersion +
+                            ")旧，更新已停止。");
+    case PackageVerdict::NoReleaseList: return WideFromAnsi("新版Lumora影视.exe中没有有效的文件清单，更新已停止。");
+    case PackageVerdict::UnlistedFile:
+        return WideFromAnsi("更新包中的") + file + WideFromAnsi("不在文件清单中，更新已停止。");
+    case PackageVerdict::MissingFile:
+        return WideFromAnsi("更新包中缺少文件清单所列的") + file + WideFromAnsi("，更新已停止。");
+    case PackageVerdict::ChangedFile:
+        return WideFromAnsi("更新包中的") + file + WideFromAnsi("与文件清单不符，更新已停止。");
     case PackageVerdict::NotListedVersion:
-        return "更新包中的" + file + "的版本(" + (check.fileVersion.empty() ? "无" : check.fileVersion) +
-               ")与文件清单的版本(" + check.listedVersion + ")不符，更新已停止。";
+        return WideFromAnsi("更新包中的") + file +
+               WideFromAnsi("的版本(" + (check.fileVersion.empty() ? "无" : check.fileVersion) + ")与文件清单的版本(" +
+                            check.listedVersion + ")不符，更新已停止。");
     }
     return {};
 }

@@ -73,7 +73,8 @@ private:
     std::vector<HeldFile> held_;
 };
 
-// The message that tells the user why the update stopped.
-std::string RefusalMessage(const PackageCheck& check);
+// The message that tells the user why the update stopped, in UTF-16: it names the file as it is,
+// also in a script code page 936 lacks.
+std::wstring RefusalMessage(const PackageCheck& check);
 
 }  // namespace pirvex

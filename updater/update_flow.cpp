@@ -9,12 +9,15 @@
 #include "platform/files.h"
 #include "platform/folder_tree.h"
 #include "platform/process.h"
+#include "platform/text.h"
 #include "platform/zip/zip.h"
 #include "updater/handler_gate.h"
 #include "updater/package_check.h"
 
 namespace pirvex {
 namespace {
+
+using platform::WideFromAnsi;
 
 constexpr int kDownloadConnections = 5;
 // What an update always leaves free on the volume: the swap still copies the replaced files into
@@ -79,7 +82,7 @@ bool UpdateFlow::TakeLock() {
     // One update at a time: a second updater must not even end the program the first started.
     lock_ = std::make_unique<common::UpdateLock>(layout_.folder);
     if (lock_->Take()) return true;
-    view_.End("另一个Lumora影视更新正在进行，请等它完成。");
+    view_.End(WideFromAnsi("另一个Lumora影视更新正在进行，请等它完成。"));
     return false;
 }
 
@@ -93,7 +96,7 @@ bool UpdateFlow::SettleEarlierUpdate() {
     case common::Recovery::UndoneElsewhere:
         // This process runs a file that was taken back: the program folder's updater goes on.
         platform::RunProgram(platform::QuotedPath(layout_.In(common::kUpdaterFile)));
-        view_.End("");
+        view_.End(L"");
         return false;
     case common::Recovery::Unconfirmed:
         RunAdmitted([this, swap] { AwaitInstalled(swap); });
@@ -102,7 +105,7 @@ bool UpdateFlow::SettleEarlierUpdate() {
     case common::Recovery::Failed: break;
     }
     // Its backup is all that is left of the previous version: nothing new goes in, nothing goes.
-    view_.Say("上次更新尚未完成恢复(有文件正被占用)，本次不再更新。请关闭Lumora影视后重新运行升级程序。");
+    view_.Say(WideFromAnsi("上次更新尚未完成恢复(有文件正被占用)，本次不再更新。请关闭Lumora影视后重新运行升级程序。"));
     return false;
 }
 
@@ -115,7 +118,7 @@ bool UpdateFlow::CheckManifest(std::string& packageAddress) {
     // is still installed, which repairs an installation. The package's own program is checked
     // again once unpacked: the manifest only saves a useless download here.
     if (common::IsNewerVersion(InstalledVersion(layout_.folder), common::Field(manifest_, 2))) {
-        view_.Say("服务器上的版本比已安装的版本旧，更新已停止。");
+        view_.Say(WideFromAnsi("服务器上的版本比已安装的版本旧，更新已停止。"));
         return false;
     }
     return true;
@@ -148,7 +151,7 @@ void UpdateFlow::OnDownloadEvent(int code, intptr_t, intptr_t length, intptr_t, 
         if (flow.downloadFailure_ == 0)
             flow.OnDownloaded();
         else
-            flow.view_.Say(DownloadFailureMessage(flow.downloadFailure_));
+            flow.view_.Say(WideFromAnsi(DownloadFailureMessage(flow.downloadFailure_)));
         break;
     case platform::kDownloadFailed:
         // The file and its record stay for the next run to go on with.
@@ -174,7 +177,7 @@ void UpdateFlow::OnDownloaded() {
 bool UpdateFlow::Extract() {
     // Whatever an earlier run left there was never checked with this package.
     if (!platform::MakeFolderAnew(layout_.staging)) {
-        view_.Say("无法清空update文件夹，更新已停止。");
+        view_.Say(WideFromAnsi("无法清空update文件夹，更新已停止。"));
         return false;
     }
     platform::ExtractLimits limits;
@@ -188,7 +191,7 @@ bool UpdateFlow::Extract() {
     if (result == platform::kExtractSucceeded) return true;
     platform::RemoveTree(layout_.staging);
     if (result != platform::kExtractStopped)
-        view_.Say("更新包无法解压：它已损坏，或其中的文件路径过深、名称过长，或磁盘空间不足。更新已停止。");
+        view_.Say(WideFromAnsi("更新包无法解压：它已损坏，或其中的文件路径过深、名称过长，或磁盘空间不足。更新已停止。"));
     return false;
 }
 
@@ -196,9 +199,9 @@ bool UpdateFlow::Verify() {
     const std::string version = common::Field(manifest_, 2);
     CheckedPackage package;
     PackageCheck check = package.Check(layout_.staging, layout_.folder, version, PIRVEX_PUBLISHER);
-    std::string refusal = RefusalMessage(check);
+    std::wstring refusal = RefusalMessage(check);
     if (refusal.empty() && (!RecordVersion(layout_.staging, version) || !package.HoldWritten(L"config.ini")))
-        refusal = "版本号未能写入config.ini，更新已停止。";
+        refusal = WideFromAnsi("版本号未能写入config.ini，更新已停止。");
     if (!refusal.empty()) {
         package.Release();
         platform::RemoveTree(layout_.staging);
@@ -228,10 +231,10 @@ void UpdateFlow::AwaitInstalled(const std::shared_ptr<common::UpdateSwap>& swap)
 
 void UpdateFlow::Report(const InstallResult& result) {
     if (result.outcome == InstallOutcome::Started) {
-        view_.End("");
+        view_.End(L"");
         return;
     }
-    const std::string text = InstallMessage(result);
+    const std::wstring text = InstallMessage(result);
     if (text.empty()) return;  // stopped: the view is closing
     // The previous version runs again, or the new one is left to finish the update itself.
     if (result.outcome == InstallOutcome::NewProgramFailed || result.outcome == InstallOutcome::SlowStart)

@@ -29,9 +29,10 @@ public:
     // The package is checked and staged: once the user has been told, the view calls Install.
     virtual void Downloaded() = 0;
     // The flow has stopped where it was, and says why; the view stays until the user closes it.
-    virtual void Say(const std::string& text) = 0;
+    // Texts are UTF-16: one may name a file in a script code page 936 lacks.
+    virtual void Say(const std::wstring& text) = 0;
     // The run is over: `text`, when there is any, is said, and the view closes.
-    virtual void End(const std::string& text) = 0;
+    virtual void End(const std::wstring& text) = 0;
 };
 
 // One per process: the download component reports to it without a context.

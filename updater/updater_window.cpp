@@ -7,6 +7,7 @@
 #include "platform/controls/message_box.h"
 #include "platform/controls/progress_bar.h"
 #include "platform/files.h"
+#include "platform/text.h"
 #include "updater/download_progress.h"
 #include "updater/update_flow.h"
 #include "updater/window_gate.h"
@@ -60,7 +61,7 @@ const platform::FormDescription kUpdaterForm = {
     &g_updaterWindow,
 };
 
-void ShowMessage(const std::string& text) { platform::ShowMessage(g_updaterWindow->hwnd(), text.c_str()); }
+void ShowMessage(const std::wstring& text) { platform::ShowMessage(g_updaterWindow->hwnd(), text); }
 
 // Every call comes on a thread of the flow's and is handed to the window's thread.
 class WindowView : public UpdateView {
@@ -77,14 +78,14 @@ public:
     }
     void Downloaded() override {
         g_gate.Post([] {
-            ShowMessage("更新包下载完成!");
+            ShowMessage(platform::WideFromAnsi("更新包下载完成!"));
             g_flow->Install();
         });
     }
-    void Say(const std::string& text) override {
+    void Say(const std::wstring& text) override {
         g_gate.Post([text] { ShowMessage(text); });
     }
-    void End(const std::string& text) override {
+    void End(const std::wstring& text) override {
         g_gate.Post([text] {
             if (!text.empty()) ShowMessage(text);
             CloseUpdaterWindow();

@@ -43,12 +43,12 @@ public:
         std::lock_guard<std::mutex> guard(lock_);
         extractionPercents_.push_back(percent);
     }
-    void Downloaded() override { Note("downloaded"); }
-    void Say(const std::string& text) override { Note("say " + text); }
-    void End(const std::string& text) override { Note("end " + text); }
+    void Downloaded() override { Note(L"downloaded"); }
+    void Say(const std::wstring& text) override { Note(L"say " + text); }
+    void End(const std::wstring& text) override { Note(L"end " + text); }
 
     // The calls other than progress, "downloaded", "say <text>" or "end <text>".
-    std::vector<std::string> Notes() const {
+    std::vector<std::wstring> Notes() const {
         std::lock_guard<std::mutex> guard(lock_);
         return notes_;
     }
@@ -71,13 +71,13 @@ public:
     }
 
 private:
-    void Note(const std::string& note) {
+    void Note(const std::wstring& note) {
         std::lock_guard<std::mutex> guard(lock_);
         notes_.push_back(note);
     }
 
     mutable std::mutex lock_;
-    std::vector<std::string> notes_;
+    std::vector<std::wstring> notes_;
     std::vector<int> downloadPercents_, extractionPercents_;
 };
 
@@ -163,7 +163,7 @@ TEST_F(UpdateFlowTest, CarriesAWholeUpdateFromTheManifestToTheConfirmedNewProgra
     Serve("3.20", ReleasePackage("base"));
     StartFlow();
     ASSERT_TRUE(view.WaitForNotes(1));
-    ASSERT_EQ(view.Notes()[0], "downloaded");
+    ASSERT_EQ(view.Notes()[0], L"downloaded");
     // Shown as it came, and nothing in place before the view has had its say.
     const std::vector<int> downloaded = view.DownloadPercents(), extracted = view.ExtractionPercents();
     ASSERT_FALSE(downloaded.empty());
@@ -176,7 +176,7 @@ TEST_F(UpdateFlowTest, CarriesAWholeUpdateFromTheManifestToTheConfirmedNewProgra
 
     flow->Install();
     ASSERT_TRUE(view.WaitForNotes(2));
-    EXPECT_EQ(view.Notes()[1], "end ") << "the run ended otherwise";
+    EXPECT_EQ(view.Notes()[1], L"end ") << "the run ended otherwise";
     EXPECT_EQ(VersionRecord(), "3.20");
     EXPECT_TRUE(folder->ReadFile(kMainExe) == ListedMain("base"));
     EXPECT_TRUE(folder->Started(kMainExe));
@@ -203,18 +203,18 @@ TEST_F(UpdateFlowTest, StopsAtTheStepThatFailsAndSaysWhy) {
         std::string package;
         std::string knobs;
         bool locked;  // another update holds the program folder
-        std::string note;
+        std::wstring note;
     } cases[] = {
         {"older version", "3.10", ReleasePackage("base"), "", false,
-         "say 服务器上的版本比已安装的版本旧，更新已停止。"},
+         L"say 服务器上的版本比已安装的版本旧，更新已停止。"},
         {"401 challenge", "3.20", ReleasePackage("base"), R"("challenge":true)", false,
-         "say 服务器要求登录(401)，无法下载更新包。更新已停止。"},
+         L"say 服务器要求登录(401)，无法下载更新包。更新已停止。"},
         {"an entry 40 folders deep", "3.20", ReleasePackage("base", {deepEntry}), "", false,
-         "say 更新包无法解压：它已损坏，或其中的文件路径过深、名称过长，或磁盘空间不足。更新已停止。"},
+         L"say 更新包无法解压：它已损坏，或其中的文件路径过深、名称过长，或磁盘空间不足。更新已停止。"},
         {"a file the list does not name", "3.20", ReleasePackage("base", {extra}), "", false,
-         "say 更新包中的notes.txt不在文件清单中，更新已停止。"},
+         L"say 更新包中的notes.txt不在文件清单中，更新已停止。"},
         {"another update under way", "3.20", ReleasePackage("base"), "", true,
-         "end 另一个Lumora影视更新正在进行，请等它完成。"},
+         L"end 另一个Lumora影视更新正在进行，请等它完成。"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

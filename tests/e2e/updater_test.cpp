@@ -70,6 +70,16 @@ ZipTestEntry PackageEntry(const char* name, std::string content) {
     return e;
 }
 
+// An entry whose name is stored in UTF-8, as the archive's flag says: any script at all.
+ZipTestEntry Utf8PackageEntry(const std::wstring& name, std::string content) {
+    const int n = WideCharToMultiByte(CP_UTF8, 0, name.data(), static_cast<int>(name.size()), nullptr, 0, nullptr, nullptr);
+    std::string utf8(static_cast<size_t>(n), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, name.data(), static_cast<int>(name.size()), utf8.data(), n, nullptr, nullptr);
+    ZipTestEntry e = PackageEntry(utf8.c_str(), std::move(content));
+    e.flags = 0x800;
+    return e;
+}
+
 // Waits until every answer the portal gave for `path` has ended, which for an endless body
 // means its reader has gone away.
 bool AnswersEnded(const std::string& path) {
@@ -589,6 +599,42 @@ TEST_F(Updater, APackageAddressFollowedByALineEndIsFetched) {
     EXPECT_EQ(VersionRecord(*folder), "3.20");
 }
 
+// A package the manifest names in Chinese, and one a redirect names in UTF-8 beyond code page 936:
+// fetched by their UTF-8 escapes, the one form the portal serves them under, on any machine.
+TEST_F(Updater, APackageNamedInChineseIsFetchedByItsUtf8Name) {
+    struct Case {
+        const char* what;
+        std::string manifestPath;
+        std::string redirect;  // the portal's "redirect" knob for the manifest's path, if any
+        std::string servedAt;
+    } cases[] = {
+        {"named in the manifest", "/pkg/更新包.zip", "", "/pkg/%E6%9B%B4%E6%96%B0%E5%8C%85.zip"},
+        // "/pkg/更新-" and U+1F600, bytes that Wine's header decoding under code page 936 keeps.
+        {"named by a redirect", kPackageUrlPath, R"("/pkg/\u66f4\u65b0-\ud83d\ude00.zip")",
+         "/pkg/%E6%9B%B4%E6%96%B0-%F0%9F%98%80.zip"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PortalReset();
+        folder = std::make_unique<ProgramFolder>(FolderName());
+        folder->AddBuiltProgram(kUpdaterExe, kUpdaterExe);
+        PortalPutFile(c.servedAt, ReleasePackage("base"));
+        PortalPutFile("/update.txt", "Lumora|3.20|" + PortalUrl() + c.manifestPath);
+        if (!c.redirect.empty()) PortalKnobs(R"({"path":")" + c.manifestPath + R"(","redirect":)" + c.redirect + "}");
+        Start();
+        HWND box = WaitForBox();
+        ASSERT_TRUE(box);
+        EXPECT_EQ(MessageBoxText(box), L"更新包下载完成!");
+        EXPECT_EQ(RequestCount(c.servedAt), 5) << "five connections, one range each";
+        PressButton(box, IDOK);
+        ASSERT_TRUE(program->WaitForExit(kRunDeadlineMs));
+        EXPECT_EQ(program->ExitCode(), 0u);
+        EXPECT_EQ(VersionRecord(*folder), "3.20");
+        EXPECT_TRUE(NewProgramStarted());
+        program.reset();
+    }
+}
+
 TEST_F(Updater, AManifestWithoutEndIsGivenUp) {
     PortalKnobs(R"({"path":"/update.txt","endless":true,"body":"Lumora|3.20|"})");
     Start();
@@ -665,6 +711,11 @@ TEST_F(Updater, EveryProgramInThePackageMustCarryTheSignature) {
          L"更新包中的plugins\\codec.dll未通过数字签名校验，更新已停止。"},
         {"a program under a data name", ReleasePackage("base", {PackageEntry("skin/readme2.txt", Sample("unsigned.exe"))}),
          L"更新包中的skin\\readme2.txt未通过数字签名校验，更新已停止。"},
+        // Thai, which code page 936 lacks: named as it is.
+        {"a library named in Thai",
+         ReleasePackage("base", {Utf8PackageEntry(L"plugins/\x0E1B\x0E25\x0E31\x0E4A\x0E01\x0E2D\x0E34\x0E19.dll",
+                                                  Sample("unsigned.exe"))}),
+         L"更新包中的plugins\\\x0E1B\x0E25\x0E31\x0E4A\x0E01\x0E2D\x0E34\x0E19.dll未通过数字签名校验，更新已停止。"},
         {"a signed library", ReleasePackage("helper"), nullptr},
         {"data under a library's name", ReleasePackage("notes"), nullptr},
     };

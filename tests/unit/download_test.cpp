@@ -1264,4 +1264,63 @@ TEST_F(DownloadTest, ARedirectWithinHttpIsFollowed) {
     ExpectFileHolds(savePath_, bytes);
 }
 
+// An address as a manifest names it, in code page 936: every connection asks for the name in
+// UTF-8 escapes, the one form the portal serves it under, whatever the machine's code page.
+TEST_F(DownloadTest, AnAddressNamedInChineseAsksForItsUtf8Name) {
+    const std::string escaped = "/pkg/%E6%9B%B4%E6%96%B0%E5%8C%85.zip";
+    std::string bytes = TestBytes(600000, 41);
+    testsupport::PortalPutFile(escaped, bytes);
+    Start(testsupport::PortalUrl() + "/pkg/更新包.zip");
+    ASSERT_TRUE(WaitForEnd());
+    ExpectEndedOnceAndLast();
+    EXPECT_EQ(CountOf(kDownloadFailed), 0);
+    ExpectFileHolds(savePath_, bytes);
+    std::vector<std::string> paths = testsupport::PortalRequestedPaths();
+    EXPECT_FALSE(paths.empty());
+    for (const std::string& path : paths) EXPECT_EQ(path, escaped);
+}
+
+// A Location is read as UTF-8, never by the machine's code page: a name outside code page 936 is
+// followed by its UTF-8 escapes, and bytes of another encoding lead nowhere, though a file waits
+// under their code page 936 reading.
+TEST_F(DownloadTest, ALocationIsReadAsUtf8) {
+    const std::string utf8Name = "/pkg/%E6%9B%B4%E6%96%B0-%F0%9F%98%80.zip";
+    const std::string gbkReading = "/pkg/%E6%9B%B4%E6%96%B0.zip";
+    struct Case {
+        const char* path;
+        const char* location;  // the portal's "redirect" knob
+        bool followed;
+    } cases[] = {
+        // "/pkg/更新-" and U+1F600: Wine hands header bytes through the ANSI code page, and under
+        // 936 only bytes that pair up into its characters come through unchanged, as these do.
+        {"/pkg/utf8.zip", R"("/pkg/\u66f4\u65b0-\ud83d\ude00.zip")", true},
+        // "/pkg/更新.zip" in code page 936.
+        {"/pkg/gbk.zip", "[47,112,107,103,47,184,252,208,194,46,122,105,112]", false},
+    };
+    std::string bytes = TestBytes(600000, 43);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        testsupport::PortalPutFile(utf8Name, bytes);
+        testsupport::PortalPutFile(gbkReading, bytes);
+        testsupport::PortalKnobs(std::string(R"({"path":")") + c.path + R"(","redirect":)" + c.location + "}");
+        Start(testsupport::PortalUrl() + c.path);
+        ASSERT_TRUE(WaitForEnd());
+        ExpectEndedOnceAndLast();
+        std::vector<std::string> paths = testsupport::PortalRequestedPaths();
+        EXPECT_EQ(std::count(paths.begin(), paths.end(), utf8Name) > 0, c.followed);
+        for (const std::string& path : paths) EXPECT_TRUE(path == c.path || path == utf8Name) << path;
+        if (c.followed) {
+            EXPECT_EQ(CountOf(kDownloadFailed), 0);
+            ExpectFileHolds(savePath_, bytes);
+        } else {
+            auto events = Events();
+            auto failed = std::find_if(events.begin(), events.end(), [](const Event& e) { return e.code == kDownloadFailed; });
+            ASSERT_NE(failed, events.end());
+            EXPECT_EQ(failed->length, ERROR_HTTP_REDIRECT_FAILED);
+        }
+        TearDown();
+        SetUp();
+    }
+}
+
 }  // namespace
