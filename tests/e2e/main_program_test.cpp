@@ -356,7 +356,13 @@ protected:
     // Opens the "文件" popup from the main-menu caption button, the pointer resting on the button.
     HWND OpenFileMenu() {
         POINT pointer = OnScreen(window, CaptionCentre(window, kMainMenu));
-        SetCursorPos(pointer.x, pointer.y);
+        // Moved as a mouse moves it, and there before the click: a motion still on its way from
+        // an earlier test would otherwise put the pointer back where the program reads it.
+        MovePointer(pointer.x, pointer.y);
+        Eventually([&] {
+            POINT now{};
+            return GetCursorPos(&now) && now.x == pointer.x && now.y == pointer.y;
+        });
         PostClick(window, CaptionCentre(window, kMainMenu));
         HWND popup = nullptr;
         Eventually([&] { return (popup = FindPopupMenu(program->pid())) != nullptr; });
