@@ -41,15 +41,19 @@ platform::Form* g_updaterWindow = nullptr;
 std::unique_ptr<UpdateFlow> g_flow;
 WindowGate g_gate;
 
-void CloseUpdaterWindow() {
+// Before the window goes: nothing more is posted to it, and long work gives up.
+void StopShowingTheUpdate() {
     g_gate.Cut();
     if (g_flow) g_flow->Stop();
+}
+
+void CloseUpdaterWindow() {
+    StopShowingTheUpdate();  // Destroy does not ask OnUpdaterClosing
     if (g_updaterWindow) g_updaterWindow->Destroy();
 }
 
 bool OnUpdaterClosing() {
-    g_gate.Cut();
-    if (g_flow) g_flow->Stop();
+    StopShowingTheUpdate();
     return true;
 }
 
