@@ -1,33 +1,46 @@
 #include "skin/frame/item_hit.h"
 
+#include <climits>
+
 namespace skin {
 namespace {
 
-// The caption buttons' reach on a maximised frame: up to its top edge, and for the rightmost
-// one up to its right edge.
-RECT CaptionButtonReach(const WindowRecord& record, const SkinItem& button) {
-    RECT reach = button.rect;
+// How far the caption buttons reach, worked out once per point: on a maximised frame up to its
+// top edge, and the rightmost one up to its right edge; otherwise as far as they are drawn.
+struct ButtonReach {
+    bool maximised = false;
+    LONG frameWidth = 0;
+    LONG rightmostLeft = LONG_MIN;
+};
+
+ButtonReach ReachOf(const WindowRecord& record) {
+    ButtonReach reach;
     RECT frame{};
     if (!IsZoomed(record.hwnd) || !GetWindowRect(record.hwnd, &frame)) return reach;
-    reach.top = 0;
-    bool rightmost = true;
-    for (const SkinItem& other : record.items)
-        if (other.type == CaptionButtonItem && other.visible && other.rect.left > button.rect.left) rightmost = false;
-    if (rightmost) reach.right = frame.right - frame.left;
+    reach.maximised = true;
+    reach.frameWidth = frame.right - frame.left;
+    for (const SkinItem& item : record.items)
+        if (item.type == CaptionButtonItem && item.visible && item.rect.left > reach.rightmostLeft)
+            reach.rightmostLeft = item.rect.left;
     return reach;
 }
 
-RECT HitRect(const WindowRecord& record, const SkinItem& item) {
-    return item.type == CaptionButtonItem ? CaptionButtonReach(record, item) : item.rect;
+RECT HitRect(const SkinItem& item, const ButtonReach& reach) {
+    RECT hit = item.rect;
+    if (item.type != CaptionButtonItem || !reach.maximised) return hit;
+    hit.top = 0;
+    if (item.rect.left == reach.rightmostLeft) hit.right = reach.frameWidth;
+    return hit;
 }
 
 }  // namespace
 
 int32_t FindItem(const WindowRecord& record, POINT point) {
+    const ButtonReach reach = ReachOf(record);
     for (int32_t i = 1; i <= record.itemCount(); ++i) {
         const SkinItem& item = *record.item(i);
         if (!item.visible) continue;
-        const RECT hit = HitRect(record, item);
+        const RECT hit = HitRect(item, reach);
         if (!PtInRect(&hit, point)) continue;
         return item.type == StatusTextItem ? kNoItem : i;
     }
