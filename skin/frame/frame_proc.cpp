@@ -78,6 +78,8 @@ LRESULT CALLBACK FrameWindowProc(HWND frame, UINT message, WPARAM wParam, LPARAM
             return OnSysCommand(frame, record, wParam, lParam);
         case WM_GETMINMAXINFO:
             return OnGetMinMaxInfo(frame, wParam, lParam);
+        case WM_WINDOWPOSCHANGING:
+            return OnWindowPosChanging(frame, wParam, lParam);
         case WM_CTLCOLORMSGBOX:
         case WM_CTLCOLORBTN:
         case WM_CTLCOLORDLG:

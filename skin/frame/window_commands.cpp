@@ -1,5 +1,6 @@
 #include "skin/frame/window_commands.h"
 
+#include "skin/frame/maximised_place.h"
 #include "skin/paint/frame_copies.h"
 #include "skin/state/properties.h"
 #include "skin/state/state.h"
@@ -60,18 +61,14 @@ LRESULT OnGetMinMaxInfo(HWND frame, WPARAM wParam, LPARAM lParam) {
     if (auto* info = reinterpret_cast<MINMAXINFO*>(lParam)) {
         info->ptMinTrackSize = POINT{static_cast<LONG>(GetWindowValue(frame, Velkin_MinWidth)),
                                      static_cast<LONG>(GetWindowValue(frame, Velkin_MinHeight))};
-        MONITORINFO monitor{};
-        monitor.cbSize = sizeof monitor;
-        // The monitor that holds the frame, not the primary one; the maximised place is
-        // relative to that monitor's origin.
-        if (GetMonitorInfoA(MonitorFromWindow(frame, MONITOR_DEFAULTTONEAREST), &monitor)) {
-            const RECT& work = monitor.rcWork;
-            info->ptMaxSize = POINT{work.right - work.left, work.bottom - work.top};
-            info->ptMaxPosition =
-                POINT{work.left - monitor.rcMonitor.left, work.top - monitor.rcMonitor.top};
-        }
+        SetMaximisedPlace(frame, *info);
     }
     return CallPreviousProc(frame, WM_GETMINMAXINFO, wParam, lParam);
+}
+
+LRESULT OnWindowPosChanging(HWND frame, WPARAM wParam, LPARAM lParam) {
+    if (auto* position = reinterpret_cast<WINDOWPOS*>(lParam)) HoldMaximisedPlace(frame, *position);
+    return CallPreviousProc(frame, WM_WINDOWPOSCHANGING, wParam, lParam);
 }
 
 }  // namespace skin

@@ -15,8 +15,12 @@ namespace skin {
 LRESULT OnSysCommand(HWND frame, WindowRecord* record, WPARAM wParam, LPARAM lParam);
 
 // WM_GETMINMAXINFO: the minimum tracking size from the frame's properties, and a maximised
-// frame that covers the work area of the monitor holding it, taskbar left visible.
+// frame that covers the work area of its monitor, taskbar left visible (maximised_place.h).
 LRESULT OnGetMinMaxInfo(HWND frame, WPARAM wParam, LPARAM lParam);
+
+// WM_WINDOWPOSCHANGING: a maximised frame stays on that place whatever the system made of the
+// maximised size, then the previous procedure.
+LRESULT OnWindowPosChanging(HWND frame, WPARAM wParam, LPARAM lParam);
 
 // Shows the restore button in place of the maximise button while the frame is maximised, and
 // the other way round; `maximized` defaults to the window's state. Repaints nothing.

@@ -1,14 +1,15 @@
 // The main program's skinned window, in this process with its browser box and channel bar,
 // driven by real pointer input: widened from its right edge beside the browser box, its left edge
-// found beside the boxes too, and taken
-// through maximise, minimise and back by its own buttons and by the commands that the taskbar
-// and the window menu send.
+// found beside the boxes too, taken through maximise, minimise and back by its own buttons and by
+// the commands that the taskbar and the window menu send, and maximised on each of two monitors.
 // Its own program: a window as big as the screen makes Wine's X11 driver fail (BadWindow) once
 // another window of the process has been destroyed, so the maximised window must come first.
 #include <windows.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <vector>
 
 #include "main/main_window.h"
@@ -155,6 +156,75 @@ TEST_F(MainWindowInput, ItsLeftEdgeBesideTheBoxesIsTheFrames) {
                       cursor.cbSize = sizeof cursor;
                       return GetCursorInfo(&cursor) && cursor.hCursor == sizing;
                   }}});
+    }
+}
+
+// The monitors, the primary first.
+std::vector<MONITORINFO> Monitors() {
+    std::vector<MONITORINFO> monitors;
+    EnumDisplayMonitors(
+        nullptr, nullptr,
+        [](HMONITOR each, HDC, LPRECT, LPARAM list) {
+            MONITORINFO info{};
+            info.cbSize = sizeof info;
+            if (GetMonitorInfoA(each, &info)) reinterpret_cast<std::vector<MONITORINFO>*>(list)->push_back(info);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&monitors));
+    std::stable_partition(monitors.begin(), monitors.end(),
+                          [](const MONITORINFO& m) { return (m.dwFlags & MONITORINFOF_PRIMARY) != 0; });
+    return monitors;
+}
+
+LONG Width(const RECT& r) { return r.right - r.left; }
+LONG Height(const RECT& r) { return r.bottom - r.top; }
+
+// On a primary monitor and a larger one beside it (tests/fixtures/two-monitors runs this case
+// there), the window maximised by its button fills exactly the work area of the monitor that it
+// was dragged onto by its banner, and is restored where it was.
+TEST_F(MainWindowInput, MaximisesOverTheWorkAreaOfTheMonitorItWasDraggedOnto) {
+    if (!std::getenv("LUMORA_TWO_MONITORS")) GTEST_SKIP() << "runs on the monitors of tests/fixtures/two-monitors";
+    const std::vector<MONITORINFO> monitors = Monitors();
+    ASSERT_EQ(monitors.size(), 2u);
+    ASSERT_GT(Width(monitors[1].rcMonitor), Width(monitors[0].rcMonitor));
+    ASSERT_GT(Height(monitors[1].rcMonitor), Height(monitors[0].rcMonitor));
+    ModalLoopWatch loops;
+    ASSERT_TRUE(loops.installed());
+    ASSERT_TRUE(Normal());
+    SetForegroundWindow(hwnd());
+
+    for (const MONITORINFO& monitor : {monitors[1], monitors[0], monitors[1]}) {
+        const bool primary = (monitor.dwFlags & MONITORINFOF_PRIMARY) != 0;
+        SCOPED_TRACE(primary ? "on the primary monitor" : "on the larger monitor");
+        const RECT before = WindowRect();
+        const POINT grip{before.left + 300, before.top + 10};  // the banner, clear of its buttons
+        const POINT target{monitor.rcMonitor.left + 100, monitor.rcMonitor.top + 80};
+        const POINT drop{grip.x + target.x - before.left, grip.y + target.y - before.top};
+        constexpr auto kSizeMove = ModalLoopWatch::SizeMove;
+        const int entered = ModalLoopWatch::entered(kSizeMove), left = ModalLoopWatch::left(kSizeMove);
+        Perform({
+            {"pointer to the banner", [grip] { testsupport::MovePointer(grip.x, grip.y); }, [] { return true; }},
+            {"press: the move loop runs", [] { testsupport::SendButton(MOUSEEVENTF_LEFTDOWN); },
+             [entered] { return ModalLoopWatch::entered(kSizeMove) > entered; }},
+            {"drag: the window follows onto the monitor", [drop] { testsupport::MovePointer(drop.x, drop.y); },
+             [target] { return WindowRect().left == target.x && WindowRect().top == target.y; }},
+            {"release: the loop ends", [] { testsupport::SendButton(MOUSEEVENTF_LEFTUP); },
+             [left] { return ModalLoopWatch::left(kSizeMove) > left; }},
+        });
+        const RECT normal = WindowRect();
+        ASSERT_EQ(normal.left, target.x);
+
+        ClickButtonUntil(kMaximize, Maximised);
+        AwaitComposed(Maximised);
+        const RECT maximised = WindowRect();
+        EXPECT_TRUE(EqualRect(&maximised, &monitor.rcWork))
+            << maximised.left << "," << maximised.top << " " << Width(maximised) << "x" << Height(maximised);
+        skintest::ExpectPictureOfState(hwnd());
+
+        ClickButtonUntil(kRestore, Normal);
+        AwaitComposed(Normal);
+        const RECT restored = WindowRect();
+        EXPECT_TRUE(EqualRect(&restored, &normal));
     }
 }
 

@@ -11,6 +11,7 @@
 
 #include "skin/engine.h"
 #include "skin/frame/frame_proc.h"
+#include "skin/frame/maximised_place.h"
 #include "skin/paint/frame_surfaces.h"
 #include "tests/unit/skin_frame_fixture.h"
 
@@ -396,6 +397,61 @@ TEST_F(FrameProcTest, DestroyingTheFirstOfTwoFramesRenumbersTheSecondAndRestores
     EXPECT_EQ(LookupWindowRecord(second)->hwnd, second);
     // The second frame still works: its edges answer from its own record and properties.
     EXPECT_EQ(HitTest(second, 2, 300), HTLEFT);
+}
+
+// What the system makes of a maximised size from WM_GETMINMAXINFO on a monitor other than the
+// primary: a size at least the primary's grows by the difference between the two monitors.
+SIZE AsTheSystemGrowsIt(SIZE given, SIZE monitor, SIZE primary) {
+    if (given.cx < primary.cx || given.cy < primary.cy) return given;
+    return SIZE{given.cx + monitor.cx - primary.cx, given.cy + monitor.cy - primary.cy};
+}
+
+TEST(MaximisedPlace, TheSizeGivenBecomesThePlaceOnEveryMonitor) {
+    const SIZE primary{1920, 1080};
+    const struct {
+        const char* what;
+        SIZE monitor, place;
+        bool reachable;  // else the size may fall short, never overflow
+    } kCases[] = {
+        {"the primary, taskbar at the bottom", {1920, 1080}, {1920, 1040}, true},
+        {"the primary, no taskbar", {1920, 1080}, {1920, 1080}, true},
+        {"a larger monitor, no taskbar", {2560, 1440}, {2560, 1440}, true},
+        {"a larger monitor, auto-hidden taskbar", {2560, 1440}, {2560, 1438}, false},
+        {"a larger monitor, taskbar at the bottom", {2560, 1440}, {2560, 1400}, false},
+        {"a smaller monitor, no taskbar", {1280, 1024}, {1280, 1024}, true},
+        {"a smaller monitor, taskbar at the left", {1280, 1024}, {1218, 1024}, true},
+        {"a narrower, taller monitor", {1080, 1920}, {1080, 1880}, true},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.what);
+        const SIZE given = MaxSizeForPrimary(c.place, c.monitor, primary);
+        const SIZE grown = AsTheSystemGrowsIt(given, c.monitor, primary);
+        if (c.reachable) {
+            EXPECT_EQ(grown.cx, c.place.cx);
+            EXPECT_EQ(grown.cy, c.place.cy);
+        } else {
+            EXPECT_LE(grown.cx, c.place.cx);
+            EXPECT_LE(grown.cy, c.place.cy);
+        }
+    }
+}
+
+TEST(MaximisedPlace, LeavesAStripOnEachEdgeOfAnAutoHiddenTaskbar) {
+    const RECT work{1920, 0, 4480, 1440};
+    const struct {
+        unsigned edges;
+        RECT place;
+    } kCases[] = {
+        {0, work},
+        {kAutoHideBottom, {1920, 0, 4480, 1438}},
+        {kAutoHideLeft, {1922, 0, 4480, 1440}},
+        {kAutoHideTop | kAutoHideRight, {1920, 2, 4478, 1440}},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.edges);
+        const RECT place = PlaceLeavingAutoHideStrips(work, c.edges);
+        EXPECT_TRUE(EqualRect(&place, &c.place));
+    }
 }
 
 TEST_F(FrameProcTest, MinMaxInfoTakesTheMinimumSizeAndTheMonitorsWorkArea) {
