@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/text.h"
 #include "tests/support/portal_client.h"
 #include "tests/support/program_runner.h"
 #include "tests/support/real_input.h"
@@ -94,8 +93,8 @@ protected:
         EXPECT_TRUE(ReadRegistryValues(kReplacements) == replacementsBefore) << "the prefix's replacements changed";
     }
 
-    // Starts the program and waits until its skinned window is up, with the pointer far from it
-    // so that no item is drawn hovered.
+    // Starts the program and waits until its skinned window is up, on top where the screen shows
+    // it whole, with the pointer far from it so that no item is drawn hovered.
     HWND StartSkinned() {
         program = std::make_unique<RunningProgram>(folder.File(kMainExe));
         HWND window = program->WaitForWindow(L"LumoraForm", kWindowDeadlineMs);
@@ -107,7 +106,17 @@ protected:
         GetWindowRect(window, &at);
         const POINT away{GetSystemMetrics(SM_CXSCREEN) - 1, GetSystemMetrics(SM_CYSCREEN) - 1};
         MovePointer(away.x, away.y);
-        return skinned && !PtInRect(&at, away) ? window : nullptr;
+        return skinned && !PtInRect(&at, away) && Unobscured(window, at) ? window : nullptr;
+    }
+    // No other window over any corner of a text box.
+    static bool Unobscured(HWND window, RECT at) {
+        for (const TextBox& box : TextBoxes(SIZE{at.right - at.left, at.bottom - at.top})) {
+            const RECT& r = box.place;
+            for (POINT corner : {POINT{r.left, r.top}, POINT{r.right - 1, r.top}, POINT{r.left, r.bottom - 1},
+                                 POINT{r.right - 1, r.bottom - 1}})
+                if (WindowFromPoint(POINT{at.left + corner.x, at.top + corner.y}) != window) return false;
+        }
+        return true;
     }
 
     // The window's picture once `ready` holds for it, or the last one taken when it never does.
@@ -133,7 +142,14 @@ TEST_F(MainProgramFonts, WritesItsTextWhicheverNameOfTheSongFaceTheSystemHas) {
     // With both names, as a Chinese system has them: the picture every Song case must give.
     HWND window = StartSkinned();
     ASSERT_TRUE(window) << "the skinned window did not come up";
-    const auto song = PictureWhen(window, InkInEveryBox);
+    // Taken once its text is there and the next look shows the same, so that no picture half
+    // copied to the screen becomes the one to match.
+    const auto song = PictureWhen(window, [&](const skintest::PixelCanvas& picture) {
+        const auto again = Picture(window);
+        return InkInEveryBox(picture) && SizeOf(*again).cx == picture.width() &&
+               SizeOf(*again).cy == picture.height() &&
+               SamePixels(picture, *again, RECT{0, 0, picture.width(), picture.height()});
+    });
     for (const TextBox& box : TextBoxes(SizeOf(*song))) ASSERT_GT(Ink(*song, box.place), 0) << box.what;
     program.reset();
 
@@ -149,7 +165,10 @@ TEST_F(MainProgramFonts, WritesItsTextWhicheverNameOfTheSongFaceTheSystemHas) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         RemovedRegistryValues names(kReplacements);
-        for (const std::wstring& name : c.removed) ASSERT_TRUE(names.Remove(name)) << platform::AnsiFromWide(name);
+        for (const std::wstring& name : c.removed) {
+            ASSERT_EQ(replacementsBefore.count(name), 1u) << "the test prefix does not map " << name;
+            ASSERT_TRUE(names.Remove(name)) << name;
+        }
         window = StartSkinned();
         ASSERT_TRUE(window) << "the skinned window did not come up";
         const auto written = PictureWhen(window, [&](const skintest::PixelCanvas& picture) {
@@ -162,7 +181,9 @@ TEST_F(MainProgramFonts, WritesItsTextWhicheverNameOfTheSongFaceTheSystemHas) {
         ASSERT_EQ(SizeOf(*written).cy, SizeOf(*song).cy);
         for (const TextBox& box : TextBoxes(SizeOf(*written))) {
             EXPECT_GT(Ink(*written, box.place), 0) << box.what << " has no text";
-            if (c.inTheSongFace) EXPECT_TRUE(SamePixels(*written, *song, box.place)) << box.what << " is not in the Song face";
+            if (c.inTheSongFace) {
+                EXPECT_TRUE(SamePixels(*written, *song, box.place)) << box.what << " is not in the Song face";
+            }
         }
         program.reset();
     }
