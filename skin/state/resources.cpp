@@ -6,6 +6,7 @@
 #include "skin/assets/embedded_images.h"
 #include "skin/toolkit/icon_from_ico.h"
 #include "skin/toolkit/bitmap_from_bmp.h"
+#include "skin/toolkit/label_face.h"
 #include "skin/toolkit/window_dc.h"
 
 namespace skin {
@@ -14,7 +15,6 @@ namespace {
 constexpr ARGB kHaloArgb = 0x5A000000;
 constexpr ARGB kTextArgb = 0xFFFFFFFF;
 constexpr ARGB kFrameArgb = 0x96000000;
-constexpr char kFontFace[] = "宋体";
 constexpr float kFontSize = 12.0f;
 constexpr LANGID kChineseSimplified = 2052;
 
@@ -57,8 +57,9 @@ void CreateDrawingResources(EngineResources& resources) {
     resources.HaloBrush = CreateSolidFill(kHaloArgb);
     resources.TextBrush = CreateSolidFill(kTextArgb);
     resources.FramePen = CreateFramePen();
-    resources.CaptionFont = CreateSkinFont(kFontFace, kFontSize, Gdiplus::FontStyleBold, Gdiplus::UnitPixel);
-    resources.ItemFont = CreateSkinFont(kFontFace, kFontSize, Gdiplus::FontStyleRegular, Gdiplus::UnitPixel);
+    const std::wstring face = LabelFace();
+    resources.CaptionFont = CreateSkinFont(face, kFontSize, Gdiplus::FontStyleBold, Gdiplus::UnitPixel);
+    resources.ItemFont = CreateSkinFont(face, kFontSize, Gdiplus::FontStyleRegular, Gdiplus::UnitPixel);
     resources.CenterFormat = CreateFormat(Gdiplus::StringAlignmentCenter);
     resources.LeftFormat = CreateFormat(Gdiplus::StringAlignmentNear);
     resources.DefaultItemIcon = IconFromIcoBytes(DefaultItemIco(), 0);

@@ -1,7 +1,5 @@
 #include "skin/toolkit/colors_fonts.h"
 
-#include "skin/toolkit/wide_text.h"
-
 namespace skin {
 
 ARGB ColorToArgb(COLORREF colour, int alpha) {
@@ -17,12 +15,16 @@ SolidFill CreateSolidFill(ARGB argb) {
     return SolidFill(brush);
 }
 
-OwnedFont CreateSkinFont(const std::string& face, float size, int style, int unit) {
-    const std::wstring wideFace = AnsiToWide(face);
-    GpFontFamily* rawFamily = nullptr;
-    if (gdip::GdipCreateFontFamilyFromName(wideFace.c_str(), nullptr, &rawFamily) != Gdiplus::Ok)
-        return OwnedFont();
-    OwnedFontFamily family(rawFamily);
+OwnedFontFamily CreateFontFamily(const std::wstring& face) {
+    GpFontFamily* family = nullptr;
+    if (gdip::GdipCreateFontFamilyFromName(face.c_str(), nullptr, &family) != Gdiplus::Ok)
+        return OwnedFontFamily();
+    return OwnedFontFamily(family);
+}
+
+OwnedFont CreateSkinFont(const std::wstring& face, float size, int style, int unit) {
+    const OwnedFontFamily family = CreateFontFamily(face);
+    if (!family) return OwnedFont();
     GpFont* font = nullptr;
     if (gdip::GdipCreateFont(family.get(), size, style, static_cast<Gdiplus::Unit>(unit), &font) !=
         Gdiplus::Ok)

@@ -13,8 +13,11 @@ ARGB ColorToArgb(COLORREF colour, int alpha);
 // Empty when GDI+ made no brush.
 SolidFill CreateSolidFill(ARGB argb);
 
+// Empty when GDI+ knows no family of that name.
+OwnedFontFamily CreateFontFamily(const std::wstring& face);
+
 // `style` is a GDI+ FontStyle (0 regular, 1 bold), `unit` a GDI+ Unit (2 pixels).
 // Empty when the face is unknown or GDI+ made no font.
-OwnedFont CreateSkinFont(const std::string& face, float size, int style, int unit);
+OwnedFont CreateSkinFont(const std::wstring& face, float size, int style, int unit);
 
 }  // namespace skin

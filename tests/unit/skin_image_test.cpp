@@ -1,15 +1,20 @@
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <gtest/gtest.h>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "lumora_test_settings.h"
+#include "skin/toolkit/chinese_faces.h"
 #include "skin/toolkit/colors_fonts.h"
 #include "skin/assets/embedded_images.h"
 #include "skin/toolkit/icon_from_ico.h"
 #include "skin/toolkit/bitmap_from_bmp.h"
 #include "skin/toolkit/image.h"
+#include "skin/toolkit/label_face.h"
 #include "skin/toolkit/wide_text.h"
 #include "tests/unit/skin_resource_counts.h"
 #include "tests/unit/skin_test_files.h"
@@ -74,7 +79,7 @@ TEST(CreateSkinFont, MakesTheFontAskedForAndNothingForAnUnknownFace) {
     struct Case { int style; bool bold; } cases[] = {{Gdiplus::FontStyleRegular, false},
                                                      {Gdiplus::FontStyleBold, true}};
     for (const Case& c : cases) {
-        OwnedFont font = CreateSkinFont("宋体", 12.0f, c.style, Gdiplus::UnitPixel);
+        OwnedFont font = CreateSkinFont(L"宋体", 12.0f, c.style, Gdiplus::UnitPixel);
         ASSERT_TRUE(font) << c.style;
         float size = 0;
         Gdiplus::Unit unit = Gdiplus::UnitWorld;
@@ -84,8 +89,26 @@ TEST(CreateSkinFont, MakesTheFontAskedForAndNothingForAnUnknownFace) {
         EXPECT_EQ(unit, Gdiplus::UnitPixel);
         EXPECT_EQ(skintest::FontWeight(font.get()) >= FW_BOLD, c.bold) << c.style;
     }
-    EXPECT_FALSE(CreateSkinFont("No Such Face 0xq", 12.0f, 0, Gdiplus::UnitPixel));
+    EXPECT_FALSE(CreateSkinFont(L"No Such Face 0xq", 12.0f, 0, Gdiplus::UnitPixel));
 }
+
+// GDI lists every Chinese family of this machine twice, once more with '@' for vertical text;
+// the list keeps each horizontal family once, and GDI+ takes them all.
+TEST(InstalledChineseFaces, ListsEachHorizontalFamilyOnce) {
+    const std::vector<std::wstring> faces = InstalledChineseFaces();
+    ASSERT_FALSE(faces.empty());
+    EXPECT_NE(std::find(faces.begin(), faces.end(), L"AR PL UMing CN"), faces.end());
+    for (size_t i = 0; i < faces.size(); ++i) {
+        SCOPED_TRACE(testing::Message() << faces[i]);
+        EXPECT_NE(faces[i][0], L'@');
+        EXPECT_EQ(std::find(faces.begin() + i + 1, faces.end(), faces[i]), faces.end()) << "listed twice";
+        EXPECT_TRUE(CreateFontFamily(faces[i]));
+    }
+}
+
+// Where the system has the Song face by its Chinese name, that is the name asked for, so that
+// the labels come out as they always have.
+TEST(LabelFace, IsTheSongFaceByItsChineseNameWhereTheSystemHasIt) { EXPECT_EQ(LabelFace(), L"宋体"); }
 
 TEST(ImageFromBytes, WritesOnlyTheSizesAskedFor) {
     UINT width = 7, height = 7;

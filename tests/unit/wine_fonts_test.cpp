@@ -44,7 +44,7 @@ TEST(WineFonts, MarlettIsInstalledAndChosenByName) {
 
 using skin::OwnedFont;
 
-OwnedFont LabelFont(const char* face) {
+OwnedFont LabelFont(const wchar_t* face) {
     return skin::CreateSkinFont(face, 12.0f, Gdiplus::FontStyleRegular, Gdiplus::UnitPixel);
 }
 
@@ -75,14 +75,14 @@ protected:
 };
 
 TEST_F(SongFaces, AreWrittenInUMing) {
-    const OwnedFont uming = LabelFont("AR PL UMing CN");
-    const OwnedFont zenHei = LabelFont("WenQuanYi Zen Hei");
+    const OwnedFont uming = LabelFont(L"AR PL UMing CN");
+    const OwnedFont zenHei = LabelFont(L"WenQuanYi Zen Hei");
     ASSERT_TRUE(uming && zenHei);
     const std::vector<COLORREF> expected = Written(uming.get());
     ASSERT_TRUE(expected != std::vector<COLORREF>(expected.size(), RGB(255, 255, 255))) << "no ink";
     ASSERT_TRUE(Written(zenHei.get()) != expected);  // the comparison tells two CJK fonts apart
 
-    for (const char* face : {"宋体", "SimSun", "新宋体", "NSimSun"}) {
+    for (const wchar_t* face : {L"宋体", L"SimSun", L"新宋体", L"NSimSun"}) {
         const OwnedFont font = LabelFont(face);
         ASSERT_TRUE(font) << face;
         EXPECT_TRUE(Written(font.get()) == expected) << face << " is not written in AR PL UMing";
