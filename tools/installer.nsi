@@ -21,7 +21,8 @@ SetCompressor /SOLID lzma
 
 Name "${PRODUCT} ${VERSION}"
 OutFile "${OUT_FILE}"
-!uninstfinalize '"${SIGN_TOOL}" "%1"'
+; "= 0": makensis otherwise ignores a failing signer and ships the uninstaller unsigned.
+!uninstfinalize '"${SIGN_TOOL}" "%1"' = 0
 ; Installed for the user who runs it, into a folder of theirs: no administrator needed.
 RequestExecutionLevel user
 InstallDir "$LOCALAPPDATA\Programs\${PRODUCT}"
