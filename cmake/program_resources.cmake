@@ -2,6 +2,13 @@
 # LUMORA_VERSION_NUMBERS, see version-numbers.cmake), LUMORA_COMPANY and LUMORA_COPYRIGHT.
 set(LUMORA_RC_MANIFEST ${CMAKE_SOURCE_DIR}/common/resources/program.manifest)
 string(REPLACE "." "," LUMORA_RC_VERSION_NUMBERS "${LUMORA_VERSION_NUMBERS}")
+# A test release's programs say so wherever their properties are read, not only in file names.
+set(LUMORA_RC_FILE_FLAGS 0)
+set(LUMORA_RC_SPECIAL_BUILD "")
+if(LUMORA_TESTING_ONLY)
+  set(LUMORA_RC_FILE_FLAGS VS_FF_SPECIALBUILD)
+  set(LUMORA_RC_SPECIAL_BUILD "VALUE \"SpecialBuild\", \"FOR TESTING ONLY\"")
+endif()
 
 # RELEASE_LIST names a release list (common/release_list.h) to embed as RCDATA "RELEASE_LIST"; a
 # FIXTURE is a test's build of a program, which the resources test does not read.
