@@ -122,7 +122,7 @@ TEST_P(ResourcesTest, VersionStringsReadBackInTheChineseBlock) {
     EXPECT_EQ(fixed->dwProductVersionLS, 0u);
     EXPECT_EQ(fixed->dwFileType, static_cast<DWORD>(VFT_APP));
     // Only a test release's build says FOR TESTING ONLY.
-    EXPECT_EQ(fixed->dwFileFlags & VS_FF_SPECIALBUILD, 0u);
+    EXPECT_EQ(fixed->dwFileFlags & (VS_FF_SPECIALBUILD | VS_FF_PRERELEASE), 0u);
     wchar_t* specialBuild = nullptr;
     EXPECT_FALSE(VerQueryValueW(info.data(), L"\\StringFileInfo\\080404b0\\SpecialBuild",
                                 reinterpret_cast<void**>(&specialBuild), &length));
