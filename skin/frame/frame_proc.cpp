@@ -115,6 +115,7 @@ LRESULT CALLBACK FrameWindowProc(HWND frame, UINT message, WPARAM wParam, LPARAM
         case WM_DESTROY:
             return DetachWindow(frame, wParam, lParam);
         case WM_SETFOCUS:
+        case WM_CHANGEUISTATE:
         case WM_UPDATEUISTATE:
             return OnItemFocusMessage(frame, record, message, wParam, lParam);
         case WM_KILLFOCUS:

@@ -10,13 +10,26 @@
 namespace skin {
 namespace {
 
-bool CuesShown(HWND frame) { return (SendMessageW(frame, WM_QUERYUISTATE, 0, 0) & UISF_HIDEFOCUS) == 0; }
+// The frame follows the cue changes it is told of itself: Wine's default procedure keeps no
+// UI state for a top-level window (WM_CHANGEUISTATE never becomes WM_UPDATEUISTATE there).
+void TakeCueChange(WindowRecord& record, WPARAM change) {
+    if (!(HIWORD(change) & UISF_HIDEFOCUS)) return;
+    switch (LOWORD(change)) {
+        case UIS_SET: record.focusCuesHidden = 1; break;
+        case UIS_CLEAR: record.focusCuesHidden = 0; break;
+        case UIS_INITIALIZE: {
+            BOOL alwaysShown = FALSE;
+            SystemParametersInfoW(SPI_GETKEYBOARDCUES, 0, &alwaysShown, 0);
+            record.focusCuesHidden = alwaysShown ? 0 : 1;
+            break;
+        }
+    }
+}
 
 // Every item's mark as the focus and the cues stand now; the items whose mark changes are drawn
 // again, and only those: a frame the keyboard never entered is drawn as it always was.
 void ShowFocusMark(WindowRecord& record) {
-    const bool shown =
-        record.keyFocusItem != kNoItem && GetFocus() == record.hwnd && CuesShown(record.hwnd);
+    const bool shown = record.keyFocusItem != kNoItem && GetFocus() == record.hwnd && !record.focusCuesHidden;
     for (int32_t i = 1; i <= record.itemCount(); ++i) {
         SkinItem& item = *record.item(i);
         const int32_t mark = shown && i == record.keyFocusItem ? 1 : 0;
@@ -140,10 +153,13 @@ LRESULT OnItemFocusMessage(HWND frame, WindowRecord* record, UINT message, WPARA
                 return 0;
             }
             break;
+        case WM_CHANGEUISTATE:  // the frame is top-level: a change asked by it or its children ends here
         case WM_UPDATEUISTATE: {
-            // The system keeps the window's cues: they are read after it has taken the change.
             const LRESULT result = CallPreviousProc(frame, message, wParam, lParam);
-            if (WindowRecord* now = LookupWindowRecord(frame)) ShowFocusMark(*now);
+            if (WindowRecord* now = LookupWindowRecord(frame)) {
+                TakeCueChange(*now, wParam);
+                ShowFocusMark(*now);
+            }
             return result;
         }
     }

@@ -23,9 +23,9 @@ bool TakeFrameKey(HWND frame, const MSG& msg);
 // The focus has left the frame (WM_KILLFOCUS): the bar has no place and no mark any more.
 void LeaveBar(WindowRecord& record);
 
-// WM_SETFOCUS and WM_UPDATEUISTATE of the frame: the mark follows the focus and the cues. The
-// frame keeps a focus given to its bar; any other goes on to the previous procedure, which puts
-// it on the page.
+// WM_SETFOCUS, WM_CHANGEUISTATE and WM_UPDATEUISTATE of the frame: the mark follows the focus
+// and the cues. The frame keeps a focus given to its bar; any other goes on to the previous
+// procedure, which puts it on the page.
 LRESULT OnItemFocusMessage(HWND frame, WindowRecord* record, UINT message, WPARAM wParam, LPARAM lParam);
 
 }  // namespace skin

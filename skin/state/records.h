@@ -59,6 +59,7 @@ struct WindowRecord {
     int32_t hoverItem = -1;    // -1: no item
     int32_t pressedItem = -1;  // -1: no item
     int32_t keyFocusItem = -1;  // the item the keyboard is on while the frame has the focus; -1: none
+    int32_t focusCuesHidden = 0;  // UISF_HIDEFOCUS, as the frame was last told
     int32_t nextToolbarX = kFirstToolbarX;
     int32_t toolbarCount = 0;
     int32_t statusItem = 0;  // 0: no status-text item
