@@ -10,7 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
+#include <array>
 #include <iterator>
 #include <memory>
 #include <optional>
@@ -329,28 +329,27 @@ protected:
         }
     }
 
-    // F10, and Alt pressed and released alone, open the "文件" menu below the main-menu button
-    // (the pointer is elsewhere), not the system menu; Esc closes it.
-    static void AddMainMenuSteps(std::vector<Hand::Step>& steps) {
-        const std::optional<RECT> button = skin::CaptionButtonOnScreen(hwnd(), skin::MainMenuButton);
-        ASSERT_TRUE(button);
-        const std::vector<std::vector<WORD>> openers = {{VK_F10}, {VK_MENU}};
-        for (const auto& keys : openers) {
+    // F10, and Alt pressed and released alone, open the "文件" menu, not the system menu; Esc
+    // closes it. Where each menu stood is kept in `shown`, to be checked once the loop is over: a
+    // step that failed with the menu open would leave the loop in the menu's.
+    static void AddMainMenuSteps(std::vector<Hand::Step>& steps, std::array<RECT, 2>& shown) {
+        const std::vector<WORD> openers[] = {{VK_F10}, {VK_MENU}};
+        for (size_t i = 0; i < std::size(openers); ++i) {
+            const std::vector<WORD>& keys = openers[i];
+            RECT& place = shown[i];
             auto menus = std::make_shared<int>(0), systemMenus = std::make_shared<int>(0);
             const std::string name = keys.front() == VK_F10 ? "F10" : "Alt alone";
-            steps.push_back({name + ": the file menu opens below the main-menu button",
+            steps.push_back({name + ": the file menu opens",
                              [keys, menus, systemMenus] {
                                  *menus = ModalLoopWatch::entered(ModalLoopWatch::Menu);
                                  *systemMenus = ModalLoopWatch::systemMenusShown();
                                  testsupport::TypeKeys(keys);
                              },
-                             [menus, systemMenus, place = *button] {
+                             [menus, systemMenus, &place] {
                                  const HWND popup = FindWindowW(L"#32768", nullptr);
-                                 RECT shown{};
                                  return ModalLoopWatch::entered(ModalLoopWatch::Menu) > *menus &&
                                         ModalLoopWatch::systemMenusShown() == *systemMenus && popup &&
-                                        IsWindowVisible(popup) && GetWindowRect(popup, &shown) &&
-                                        std::abs(shown.left - place.left) <= 8 && std::abs(shown.top - place.bottom) <= 8;
+                                        IsWindowVisible(popup) && GetWindowRect(popup, &place);
                              }});
             auto left = std::make_shared<int>(0);
             steps.push_back({name + ": Esc closes the menu",
@@ -432,6 +431,10 @@ TEST_F(MainWindowKeys, ThePageGetsItsKeysAndTheFocusAndTheWindowKeepsItsOwnKeys)
     const HWND other = CreateOtherWindow();
     ASSERT_TRUE(other);
     const WindowThread gui(hwnd(), box);
+    // The pointer is on a channel when the menu opens by key: the menu drops from its button.
+    const std::optional<RECT> menuButton = skin::CaptionButtonOnScreen(hwnd(), skin::MainMenuButton);
+    ASSERT_TRUE(menuButton);
+    std::array<RECT, 2> menusShown{};
 
     std::vector<Span> spans(std::size(kKeyCases));
     std::vector<Hand::Step> steps;
@@ -440,7 +443,7 @@ TEST_F(MainWindowKeys, ThePageGetsItsKeysAndTheFocusAndTheWindowKeepsItsOwnKeys)
     AddFocusSteps(steps, gui, other);
     AddFocusMarkSteps(steps, gui);
     AddBarSteps(steps, gui);
-    AddMainMenuSteps(steps);
+    AddMainMenuSteps(steps, menusShown);
     AddWindowKeySteps(steps, gui);
     const std::string failedStep = RunLoopWith(std::move(steps), gui.id());
     DestroyWindow(other);
@@ -451,6 +454,10 @@ TEST_F(MainWindowKeys, ThePageGetsItsKeysAndTheFocusAndTheWindowKeepsItsOwnKeys)
         ExpectKeyCase(kKeyCases[i], Slice(offered, spans[i].offeredFrom, spans[i].offeredTo),
                       Slice(arrived, spans[i].arrivedFrom, spans[i].arrivedTo));
     EXPECT_TRUE(Has(offered, WM_SYSKEYDOWN, VK_F4)) << "the window's own keys are offered too, and left to it";
+    for (const RECT& menu : menusShown) {
+        EXPECT_NEAR(menu.left, menuButton->left, 8) << "the file menu drops from the main-menu button";
+        EXPECT_NEAR(menu.top, menuButton->bottom, 8) << "the file menu drops from the main-menu button";
+    }
 }
 
 }  // namespace
