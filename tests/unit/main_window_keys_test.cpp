@@ -256,7 +256,7 @@ protected:
                          activeWithFocusInBox});
     }
 
-    // The item at a place of the ring, in the window's coordinates.
+    // The item at a place of the ring.
     static const skin::SkinItem* ItemAt(const BarPlace& place) {
         for (const skin::SkinItem& item : record().items) {
             const bool isChannel = item.type == skin::ToolbarItem && place.channelRow &&
