@@ -9,6 +9,7 @@
 #include "platform/files.h"
 #include "platform/process.h"
 #include "platform/text.h"
+#include "skin/frame/item_hit.h"
 
 namespace lumora {
 namespace {
@@ -61,10 +62,14 @@ void OpenExternalPage(const std::string& address) {
     platform::RunProgram(platform::QuotedPath(kBrowserPath) + L" " + platform::WideFromAnsi(address));
 }
 
+// At the pointer on the main-menu button; opened by keyboard, with the pointer anywhere, below
+// the button.
 void ShowFileMenu() {
-    POINT pointer{};
-    GetCursorPos(&pointer);
-    MainWindow()->menu().Popup(kFileMenuTopIndex, pointer.x + 3, pointer.y + 3);
+    POINT place{};
+    GetCursorPos(&place);
+    const auto button = skin::CaptionButtonOnScreen(MainWindow()->hwnd(), skin::MainMenuButton);
+    if (button && !PtInRect(&*button, place)) place = POINT{button->left, button->bottom - 3};
+    MainWindow()->menu().Popup(kFileMenuTopIndex, place.x + 3, place.y + 3);
 }
 
 void ShowVersionBox() { platform::ShowMessage(MainWindow()->hwnd(), "当前版本为V" LUMORA_VERSION, "Lumora影视版本"); }

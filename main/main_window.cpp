@@ -17,6 +17,7 @@
 #include "platform/controls/browser_box.h"
 #include "platform/controls/message_box.h"
 #include "platform/controls/picture_box.h"
+#include "skin/frame/item_focus.h"
 #include "skin/paint/composition_hold.h"
 
 namespace lumora {
@@ -34,12 +35,15 @@ const platform::ControlDescription kControls[] = {
 
 platform::Form* g_mainWindow = nullptr;
 
+// The skinned frame's channel bar and buttons take their keys before the page does.
+bool OnMainWindowKey(const MSG& msg) { return skin::TakeFrameKey(g_mainWindow->hwnd(), msg); }
+
 const platform::FormDescription kMainWindowForm = {
     kProgramTitle, 50, 50, 760, 550,
     kControls, sizeof kControls / sizeof kControls[0],
     kFileMenu, kFileMenuCount,
     OnCreated, OnSizeChanged, OnTrayEvent, OnCloseQuery,
-    &g_mainWindow,
+    &g_mainWindow, OnMainWindowKey,
 };
 
 }  // namespace

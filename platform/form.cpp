@@ -151,6 +151,7 @@ bool Form::PassFocusToControl() {
 }
 
 bool Form::TakeKey(MSG& msg) {
+    if (description_.onKey && description_.onKey(msg)) return true;
     for (const auto& control : controls_)
         if (control->TakeKey(msg)) return true;
     return false;

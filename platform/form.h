@@ -43,6 +43,9 @@ struct FormDescription {
     // The program's global for this form: set before the first event, cleared when the window
     // has been destroyed.
     Form** instance;
+    // A keyboard message for one of the window's windows, before its controls are offered it;
+    // true when the program has acted on it. May be null.
+    bool (*onKey)(const MSG& msg) = nullptr;
 };
 
 // The window class of every form: how another program tells a form's window from a message box.
@@ -70,8 +73,8 @@ public:
     void SetAlwaysOnTop(bool onTop);
     SIZE ClientSize() const;
     void Destroy();  // without asking onCloseQuery
-    // A keyboard message for one of the window's windows, offered to its controls before the
-    // message loop translates it; true when one of them has handled it.
+    // A keyboard message for one of the window's windows, offered to the onKey event and then to
+    // its controls before the message loop translates it; true when one of them has handled it.
     bool TakeKey(MSG& msg);
     // Runs work on the window's thread, from any thread; dropped if the window goes first.
     void Post(std::function<void()> work);

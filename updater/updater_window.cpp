@@ -62,7 +62,7 @@ const platform::FormDescription kUpdaterForm = {
     kControls, sizeof kControls / sizeof kControls[0],
     nullptr, 0,
     OnUpdaterCreated, nullptr, nullptr, OnUpdaterClosing,
-    &g_updaterWindow,
+    &g_updaterWindow, nullptr,
 };
 
 void ShowMessage(const std::wstring& text) { platform::ShowMessage(g_updaterWindow->hwnd(), text); }

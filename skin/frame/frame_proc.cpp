@@ -4,6 +4,7 @@
 #include "skin/frame/attach.h"
 #include "skin/frame/edges.h"
 #include "skin/frame/item_actions.h"
+#include "skin/frame/item_focus.h"
 #include "skin/frame/pointer.h"
 #include "skin/frame/window_commands.h"
 #include "skin/paint/frame_copies.h"
@@ -113,8 +114,14 @@ LRESULT CALLBACK FrameWindowProc(HWND frame, UINT message, WPARAM wParam, LPARAM
             return OnSetCursor(frame, wParam, lParam);
         case WM_DESTROY:
             return DetachWindow(frame, wParam, lParam);
-        case WM_ACTIVATE:
+        case WM_SETFOCUS:
+        case WM_CHANGEUISTATE:
+        case WM_UPDATEUISTATE:
+            return OnItemFocusMessage(frame, record, message, wParam, lParam);
         case WM_KILLFOCUS:
+            if (record) LeaveBar(*record);
+            return AfterActivation(frame, message, wParam, lParam);
+        case WM_ACTIVATE:
         case WM_NCACTIVATE:
             return AfterActivation(frame, message, wParam, lParam);
         case WM_TIMER:

@@ -2,6 +2,8 @@
 
 #include <climits>
 
+#include "skin/state/state.h"
+
 namespace skin {
 namespace {
 
@@ -50,6 +52,19 @@ int32_t FindItem(const WindowRecord& record, POINT point) {
 bool OnCaptionButton(const WindowRecord& record, POINT point) {
     const SkinItem* item = record.item(FindItem(record, point));
     return item && item->type == CaptionButtonItem;
+}
+
+std::optional<RECT> CaptionButtonOnScreen(HWND frame, CaptionKind kind) {
+    const WindowRecord* record = LookupWindowRecord(frame);
+    RECT window{};
+    if (!record || !GetWindowRect(frame, &window)) return std::nullopt;
+    for (const SkinItem& item : record->items) {
+        if (item.type != CaptionButtonItem || item.kind != kind || !item.visible) continue;
+        RECT place = item.rect;
+        OffsetRect(&place, window.left, window.top);
+        return place;
+    }
+    return std::nullopt;
 }
 
 }  // namespace skin

@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <optional>
 
 #include "skin/state/records.h"
 
@@ -19,5 +20,8 @@ int32_t FindItem(const WindowRecord& record, POINT point);
 
 // Whether a visible caption button takes `point` (window coordinates).
 bool OnCaptionButton(const WindowRecord& record, POINT point);
+
+// Where the frame's visible caption button of `kind` is on the screen; empty when it shows none.
+std::optional<RECT> CaptionButtonOnScreen(HWND frame, CaptionKind kind);
 
 }  // namespace skin

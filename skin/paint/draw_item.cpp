@@ -89,6 +89,13 @@ void DrawToolbarItem(const SkinItem& item, SurfacePainter& painter,
     DrawItemText(item, painter, resources);
 }
 
+// The system's dotted focus rectangle, inside the item so that it stays within the item's reach.
+void DrawFocusMark(const SkinItem& item, HDC dc) {
+    RECT mark = item.rect;
+    InflateRect(&mark, -1, -1);
+    DrawFocusRect(dc, &mark);
+}
+
 }  // namespace
 
 void DrawItem(const SkinItem& item, HDC dc, GpGraphics* graphics) {
@@ -111,6 +118,7 @@ void DrawItem(const SkinItem& item, SurfacePainter& painter) {
             DrawItemText(item, painter, resources);
             break;
     }
+    if (item.focusMark) DrawFocusMark(item, painter.dc());
 }
 
 RECT ItemReach(const SkinItem& item, GpGraphics* graphics) {

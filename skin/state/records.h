@@ -47,6 +47,7 @@ struct SkinItem {
     platform::UniqueIcon ownedIcon;
     RECT rect{};           // (x, y, x + width, y + height), kept in step by whoever moves it
     int32_t hover = 0, pressed = 0, selected = 0, visible = 0;
+    int32_t focusMark = 0;  // the keyboard's focus is on it and keyboard cues are shown
     HWND pageWindow = nullptr;
     uintptr_t callback = 0;
 };
@@ -57,6 +58,8 @@ struct WindowRecord {
     HWND hwnd;
     int32_t hoverItem = -1;    // -1: no item
     int32_t pressedItem = -1;  // -1: no item
+    int32_t keyFocusItem = -1;  // the item the keyboard is on while the frame has the focus; -1: none
+    int32_t focusCuesHidden = 0;  // UISF_HIDEFOCUS, as the frame was last told
     int32_t nextToolbarX = kFirstToolbarX;
     int32_t toolbarCount = 0;
     int32_t statusItem = 0;  // 0: no status-text item

@@ -1,7 +1,8 @@
 // The main program's skinned window in this process, with its browser box, run by the program's
 // own message loop and driven by real keys and a real pointer: the keys of the page go to the
 // browser control's accelerator entry first, the control has the focus once the window is shown,
-// activated or restored and after a channel click, and the window's own keys still act.
+// activated or restored and after a channel click, the channel bar and the buttons are reached
+// by keys alone, and the window's own keys still act.
 // Its own program: the loop runs until the window has gone and then ends the runtime, as the
 // program's does, so nothing can follow it in the process.
 #include <windows.h>
@@ -9,15 +10,22 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
+#include "main/channels.h"
 #include "main/main_window.h"
+#include "platform/handles.h"
 #include "platform/controls/browser_box.h"
 #include "platform/controls/picture_box.h"
+#include "skin/frame/item_hit.h"
+#include "tests/support/portal_client.h"
 #include "tests/support/program_runner.h"
 #include "tests/support/real_input.h"
 #include "tests/unit/browser_key_watch.h"
@@ -50,6 +58,63 @@ const KeyCase kKeyCases[] = {
     {"Delete", {VK_DELETE}, false, false, false, 0},
     {"Ctrl+V", {VK_CONTROL, 'V'}, true, false, false, 0x16},
 };
+
+// A place of the bar's ring: a channel row (1..12), or else a caption button.
+struct BarPlace {
+    int channelRow;
+    skin::CaptionKind button;
+};
+constexpr BarPlace Channel(int row) { return BarPlace{row, skin::NoCaption}; }
+constexpr BarPlace kCloseButton{0, skin::CloseButton};
+
+// The focus taken into the bar, moved key by key (each key and the place it leads to), and the
+// marked channel clicked: its page is requested and the page has the focus again. The bar starts
+// on the selected channel, 首页目录; the ring runs from the channels on to the caption buttons
+// and round.
+struct BarCase {
+    const char* name;
+    std::vector<WORD> entry;
+    std::vector<std::pair<WORD, BarPlace>> moves;
+    WORD click;
+    int clickedRow;
+};
+
+const BarCase kBarCases[] = {
+    {"F6, Home, Right, Right, Enter", {VK_F6}, {{VK_HOME, Channel(1)}, {VK_RIGHT, Channel(2)}, {VK_RIGHT, Channel(3)}},
+     VK_RETURN, 3},
+    {"Ctrl+Tab, Left, Left, Space", {VK_CONTROL, VK_TAB}, {{VK_LEFT, Channel(11)}, {VK_LEFT, Channel(10)}}, VK_SPACE,
+     10},
+    {"F6, End, Right, Right, Enter", {VK_F6}, {{VK_END, kCloseButton}, {VK_RIGHT, Channel(1)}, {VK_RIGHT, Channel(2)}},
+     VK_RETURN, 2},
+};
+
+size_t CountOf(const std::vector<std::string>& paths, const std::string& path) {
+    return static_cast<size_t>(std::count(paths.begin(), paths.end(), path));
+}
+
+// The pixels of `r` on the screen, row by row.
+std::vector<uint32_t> ScreenPixels(const RECT& r) {
+    const int width = r.right - r.left, height = r.bottom - r.top;
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;  // top-down
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    const platform::UniqueBitmap bitmap(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+    const platform::UniqueDC canvas(CreateCompatibleDC(nullptr));
+    if (!bitmap || !canvas || !bits) return {};
+    const HGDIOBJ previous = SelectObject(canvas.get(), bitmap.get());
+    const HDC screen = GetDC(nullptr);
+    BitBlt(canvas.get(), 0, 0, width, height, screen, r.left, r.top, SRCCOPY);
+    ReleaseDC(nullptr, screen);
+    GdiFlush();
+    const auto* first = static_cast<const uint32_t*>(bits);
+    std::vector<uint32_t> pixels(first, first + static_cast<size_t>(width) * height);
+    SelectObject(canvas.get(), previous);
+    return pixels;
+}
 
 // Where one chord's messages lie in the watch's records.
 struct Span {
@@ -191,6 +256,111 @@ protected:
                          activeWithFocusInBox});
     }
 
+    // The item at a place of the ring.
+    static const skin::SkinItem* ItemAt(const BarPlace& place) {
+        for (const skin::SkinItem& item : record().items) {
+            const bool isChannel = item.type == skin::ToolbarItem && place.channelRow &&
+                                   item.text == lumora::kChannels[place.channelRow - 1].label;
+            const bool isButton = item.type == skin::CaptionButtonItem && !place.channelRow && item.kind == place.button;
+            if (isChannel || isButton) return &item;
+        }
+        return nullptr;
+    }
+    static RECT OnScreen(const RECT& r) {
+        RECT window{};
+        GetWindowRect(hwnd(), &window);
+        RECT placed = r;
+        OffsetRect(&placed, window.left, window.top);
+        return placed;
+    }
+    // The keyboard's place in the bar is `place`, and the bar has the focus.
+    static bool BarOn(const WindowThread& gui, const BarPlace& place) {
+        const skin::SkinItem* on = record().item(record().keyFocusItem);
+        return gui.focus() == hwnd() && on && on == ItemAt(place);
+    }
+
+    // With the focus in the box: the bar entered by F6 shows its mark on the selected channel
+    // only while cues are shown, and Esc gives the page the focus back.
+    static void AddFocusMarkSteps(std::vector<Hand::Step>& steps, const WindowThread& gui) {
+        const HWND window = hwnd();
+        const RECT start = OnScreen(ItemAt(Channel(kStartChannel))->rect);
+        auto unmarked = std::make_shared<std::vector<uint32_t>>(), marked = std::make_shared<std::vector<uint32_t>>();
+        steps.push_back({"F6: the bar has the focus, and the selected channel a mark",
+                         [unmarked, start] {
+                             *unmarked = ScreenPixels(start);
+                             testsupport::TypeKeys({VK_F6});
+                         },
+                         [&gui, unmarked, marked, start] {
+                             *marked = ScreenPixels(start);
+                             return BarOn(gui, Channel(kStartChannel)) && !unmarked->empty() && *marked != *unmarked;
+                         }});
+        steps.push_back({"keyboard cues hidden: the mark goes, the bar keeps the focus",
+                         [window] { PostMessageW(window, WM_CHANGEUISTATE, MAKEWPARAM(UIS_SET, UISF_HIDEFOCUS), 0); },
+                         [&gui, unmarked, start] {
+                             return ScreenPixels(start) == *unmarked && BarOn(gui, Channel(kStartChannel));
+                         }});
+        steps.push_back({"keyboard cues shown: the same mark is back",
+                         [window] { PostMessageW(window, WM_CHANGEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS), 0); },
+                         [marked, start] { return ScreenPixels(start) == *marked; }});
+        steps.push_back({"Esc: the page has the focus back, the mark has gone",
+                         [] { testsupport::TypeKeys({VK_ESCAPE}); },
+                         [&gui, unmarked, start] { return gui.FocusInBox() && ScreenPixels(start) == *unmarked; }});
+    }
+
+    // Each case of the table, from the page and back to it.
+    static void AddBarSteps(std::vector<Hand::Step>& steps, const WindowThread& gui) {
+        for (const BarCase& c : kBarCases) {
+            const std::string name = c.name;
+            steps.push_back({name + ": in the bar on the selected channel", [&c] { testsupport::TypeKeys(c.entry); },
+                             [&gui] { return BarOn(gui, Channel(kStartChannel)); }});
+            for (const auto& [key, place] : c.moves)
+                steps.push_back({name + ": moved by one key", [key = key] { testsupport::TypeKeys({key}); },
+                                 [&gui, place = place] { return BarOn(gui, place); }});
+            const std::string path = lumora::kChannels[c.clickedRow - 1].pagePath;
+            auto before = std::make_shared<size_t>(0);
+            steps.push_back({name + ": the channel's page is requested and the page has the focus",
+                             [&c, path, before] {
+                                 *before = CountOf(testsupport::PortalRequestedPaths(), path);
+                                 testsupport::TypeKeys({c.click});
+                             },
+                             [&gui, path, before] {
+                                 return gui.FocusInBox() && CountOf(testsupport::PortalRequestedPaths(), path) > *before;
+                             }});
+        }
+    }
+
+    // F10, and Alt pressed and released alone, open the "文件" menu, not the system menu; Esc
+    // closes it. Where each menu stood is kept in `shown`, to be checked once the loop is over: a
+    // step that failed with the menu open would leave the loop in the menu's.
+    static void AddMainMenuSteps(std::vector<Hand::Step>& steps, std::array<RECT, 2>& shown) {
+        const std::vector<WORD> openers[] = {{VK_F10}, {VK_MENU}};
+        for (size_t i = 0; i < std::size(openers); ++i) {
+            const std::vector<WORD>& keys = openers[i];
+            RECT& place = shown[i];
+            auto menus = std::make_shared<int>(0), systemMenus = std::make_shared<int>(0);
+            const std::string name = keys.front() == VK_F10 ? "F10" : "Alt alone";
+            steps.push_back({name + ": the file menu opens",
+                             [keys, menus, systemMenus] {
+                                 *menus = ModalLoopWatch::entered(ModalLoopWatch::Menu);
+                                 *systemMenus = ModalLoopWatch::systemMenusShown();
+                                 testsupport::TypeKeys(keys);
+                             },
+                             [menus, systemMenus, &place] {
+                                 const HWND popup = FindWindowW(L"#32768", nullptr);
+                                 return ModalLoopWatch::entered(ModalLoopWatch::Menu) > *menus &&
+                                        ModalLoopWatch::systemMenusShown() == *systemMenus && popup &&
+                                        IsWindowVisible(popup) && GetWindowRect(popup, &place);
+                             }});
+            auto left = std::make_shared<int>(0);
+            steps.push_back({name + ": Esc closes the menu",
+                             [left] {
+                                 *left = ModalLoopWatch::left(ModalLoopWatch::Menu);
+                                 testsupport::TypeKeys({VK_ESCAPE});
+                             },
+                             [left] { return ModalLoopWatch::left(ModalLoopWatch::Menu) > *left; }});
+        }
+    }
+
     // With the focus in the box: the system menu opened and closed, then the window closed.
     static void AddWindowKeySteps(std::vector<Hand::Step>& steps, const WindowThread& gui) {
         const HWND window = hwnd();
@@ -261,12 +431,19 @@ TEST_F(MainWindowKeys, ThePageGetsItsKeysAndTheFocusAndTheWindowKeepsItsOwnKeys)
     const HWND other = CreateOtherWindow();
     ASSERT_TRUE(other);
     const WindowThread gui(hwnd(), box);
+    // The pointer is on a channel when the menu opens by key: the menu drops from its button.
+    const std::optional<RECT> menuButton = skin::CaptionButtonOnScreen(hwnd(), skin::MainMenuButton);
+    ASSERT_TRUE(menuButton);
+    std::array<RECT, 2> menusShown{};
 
     std::vector<Span> spans(std::size(kKeyCases));
     std::vector<Hand::Step> steps;
     steps.push_back({"shown: the focus is in the browser box", [] {}, [&gui] { return gui.FocusInBox(); }});
     AddKeySteps(steps, keys, spans);
     AddFocusSteps(steps, gui, other);
+    AddFocusMarkSteps(steps, gui);
+    AddBarSteps(steps, gui);
+    AddMainMenuSteps(steps, menusShown);
     AddWindowKeySteps(steps, gui);
     const std::string failedStep = RunLoopWith(std::move(steps), gui.id());
     DestroyWindow(other);
@@ -277,6 +454,10 @@ TEST_F(MainWindowKeys, ThePageGetsItsKeysAndTheFocusAndTheWindowKeepsItsOwnKeys)
         ExpectKeyCase(kKeyCases[i], Slice(offered, spans[i].offeredFrom, spans[i].offeredTo),
                       Slice(arrived, spans[i].arrivedFrom, spans[i].arrivedTo));
     EXPECT_TRUE(Has(offered, WM_SYSKEYDOWN, VK_F4)) << "the window's own keys are offered too, and left to it";
+    for (const RECT& menu : menusShown) {
+        EXPECT_NEAR(menu.left, menuButton->left, 8) << "the file menu drops from the main-menu button";
+        EXPECT_NEAR(menu.top, menuButton->bottom, 8) << "the file menu drops from the main-menu button";
+    }
 }
 
 }  // namespace
