@@ -159,18 +159,17 @@ TEST_F(MainWindowInput, ItsLeftEdgeBesideTheBoxesIsTheFrames) {
     }
 }
 
+BOOL CALLBACK NoteMonitor(HMONITOR each, HDC, LPRECT, LPARAM list) {
+    MONITORINFO info{};
+    info.cbSize = sizeof info;
+    if (GetMonitorInfoA(each, &info)) reinterpret_cast<std::vector<MONITORINFO>*>(list)->push_back(info);
+    return TRUE;
+}
+
 // The monitors, the primary first.
 std::vector<MONITORINFO> Monitors() {
     std::vector<MONITORINFO> monitors;
-    EnumDisplayMonitors(
-        nullptr, nullptr,
-        [](HMONITOR each, HDC, LPRECT, LPARAM list) {
-            MONITORINFO info{};
-            info.cbSize = sizeof info;
-            if (GetMonitorInfoA(each, &info)) reinterpret_cast<std::vector<MONITORINFO>*>(list)->push_back(info);
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&monitors));
+    EnumDisplayMonitors(nullptr, nullptr, NoteMonitor, reinterpret_cast<LPARAM>(&monitors));
     std::stable_partition(monitors.begin(), monitors.end(),
                           [](const MONITORINFO& m) { return (m.dwFlags & MONITORINFOF_PRIMARY) != 0; });
     return monitors;
