@@ -54,17 +54,21 @@ bool OnCaptionButton(const WindowRecord& record, POINT point) {
     return item && item->type == CaptionButtonItem;
 }
 
+const SkinItem* VisibleCaptionButton(const WindowRecord& record, CaptionKind kind) {
+    for (const SkinItem& item : record.items)
+        if (item.type == CaptionButtonItem && item.kind == kind && item.visible) return &item;
+    return nullptr;
+}
+
 std::optional<RECT> CaptionButtonOnScreen(HWND frame, CaptionKind kind) {
     const WindowRecord* record = LookupWindowRecord(frame);
     RECT window{};
     if (!record || !GetWindowRect(frame, &window)) return std::nullopt;
-    for (const SkinItem& item : record->items) {
-        if (item.type != CaptionButtonItem || item.kind != kind || !item.visible) continue;
-        RECT place = item.rect;
-        OffsetRect(&place, window.left, window.top);
-        return place;
-    }
-    return std::nullopt;
+    const SkinItem* button = VisibleCaptionButton(*record, kind);
+    if (!button) return std::nullopt;
+    RECT place = button->rect;
+    OffsetRect(&place, window.left, window.top);
+    return place;
 }
 
 }  // namespace skin

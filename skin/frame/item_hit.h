@@ -21,6 +21,9 @@ int32_t FindItem(const WindowRecord& record, POINT point);
 // Whether a visible caption button takes `point` (window coordinates).
 bool OnCaptionButton(const WindowRecord& record, POINT point);
 
+// The frame's visible caption button of `kind`, or null when it shows none.
+const SkinItem* VisibleCaptionButton(const WindowRecord& record, CaptionKind kind);
+
 // Where the frame's visible caption button of `kind` is on the screen; empty when it shows none.
 std::optional<RECT> CaptionButtonOnScreen(HWND frame, CaptionKind kind);
 

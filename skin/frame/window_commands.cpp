@@ -1,6 +1,7 @@
 #include "skin/frame/window_commands.h"
 
 #include "skin/frame/item_actions.h"
+#include "skin/frame/item_hit.h"
 #include "skin/frame/maximised_place.h"
 #include "skin/paint/frame_copies.h"
 #include "skin/state/properties.h"
@@ -20,12 +21,6 @@ bool StateAfterRestore(HWND frame) {
     WINDOWPLACEMENT placement{};
     placement.length = sizeof placement;
     return GetWindowPlacement(frame, &placement) && (placement.flags & WPF_RESTORETOMAXIMIZED);
-}
-
-bool HasMainMenuButton(const WindowRecord& record) {
-    for (const SkinItem& item : record.items)
-        if (item.type == CaptionButtonItem && item.kind == MainMenuButton && item.visible) return true;
-    return false;
 }
 
 }  // namespace
@@ -58,7 +53,7 @@ LRESULT OnSysCommand(HWND frame, WindowRecord* record, WPARAM wParam, LPARAM lPa
         case SC_KEYMENU:
             // F10, or Alt pressed and released alone: the skinned frame shows no menu bar, so its
             // main-menu button's menu opens instead, as a click on the button opens it.
-            if (lParam == 0 && record && HasMainMenuButton(*record)) {
+            if (lParam == 0 && record && VisibleCaptionButton(*record, MainMenuButton)) {
                 RaiseWindowEvent(frame, Velkin_Event_MainMenuClick);
                 return 0;
             }
