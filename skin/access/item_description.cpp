@@ -44,7 +44,6 @@ LONG ItemState(const WindowRecord& record, int32_t position) {
     if (item->hover) state |= STATE_SYSTEM_HOTTRACKED;
     if (item->pressed) state |= STATE_SYSTEM_PRESSED;
     if (FocusedItem(record) == position) state |= STATE_SYSTEM_FOCUSED;
-    if (!item->visible) state |= STATE_SYSTEM_INVISIBLE;
     return state;
 }
 
