@@ -271,6 +271,10 @@ TEST_F(MainProgramAccess, TheMaximiseButtonBecomesRestoreAndReadersAreTold) {
 }
 
 TEST_F(MainProgramAccess, ThePointerMakesAChannelHotAndTheKeyboardsPlaceIsTheFocus) {
+    // From beside the window, so that the pointer moves onto the channel whatever came before.
+    RECT at{};
+    GetWindowRect(window, &at);
+    MovePointer(at.right + 20, at.bottom + 20);
     const POINT on = Centre(ChannelCell(window, 3));
     MovePointer(on.x, on.y);
     EXPECT_TRUE(WaitForState(3, STATE_SYSTEM_HOTTRACKED, true));
