@@ -53,9 +53,10 @@ HRESULT AnswerNothing(VARIANT* answer) {
 }
 
 HRESULT AnswerObject(const ComRef<IAccessible>& object, VARIANT* answer) {
-    if (!object) return AnswerNothing(answer);
+    if (!object || FAILED(object->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(&answer->pdispVal))))
+        return AnswerNothing(answer);
     answer->vt = VT_DISPATCH;
-    return object->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(&answer->pdispVal));
+    return S_OK;
 }
 
 HRESULT AnswerText(const std::wstring& text, BSTR* answer) {
