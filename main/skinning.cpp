@@ -2,6 +2,8 @@
 
 #include "main/channels.h"
 #include "main/commands.h"
+#include "main/main_window.h"
+#include "platform/controls/browser_box.h"
 #include "skin/engine.h"
 #include "skin/state/lifecycle.h"
 
@@ -26,6 +28,8 @@ void SkinMainWindow(HWND window) {
     skinObject.SetHelpClickHandler(window, ShowVersionBox);
     skinObject.SetStatusText(window, kStatusText);
     AddChannelBar(window);
+    // After the bar and the status text, readers get the page.
+    skinObject.SetContentWindow(window, MainBrowserBox()->hwnd());
 }
 
 }  // namespace lumora

@@ -19,6 +19,7 @@ class ComRef : public Owned<Interface*, ComReferenceTraits<Interface>> {
 public:
     using Owned<Interface*, ComReferenceTraits<Interface>>::Owned;
     Interface* operator->() const { return this->get(); }
+    Interface& operator*() const { return *this->get(); }
 };
 
 // The object's interface `iid`, or an empty owner when it has none.

@@ -45,6 +45,9 @@ public:
                               std::optional<int> minHeight = {});
     virtual void SetFaceColor(COLORREF colour);
     virtual COLORREF GetFaceColor();
+    // The frame's child window that screen readers get as the frame's content, after its items
+    // and status text; null for none. False when the frame is not attached.
+    virtual bool SetContentWindow(HWND window, HWND content);
 };
 
 }  // namespace skin

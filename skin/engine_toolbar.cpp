@@ -1,9 +1,11 @@
-// The skin object's operations on a frame's items: the toolbar and the status text.
+// The skin object's operations on a frame's items: the toolbar, the status text and the content
+// window readers are given.
 #include "skin/engine.h"
 
 #include <algorithm>
 #include <vector>
 
+#include "skin/access/access_events.h"
 #include "skin/children/children.h"
 #include "skin/frame/item_actions.h"
 #include "skin/paint/layout_toolbar.h"
@@ -46,8 +48,10 @@ void SkinEngine::SetStatusText(HWND window, const std::string& text) {
     WindowRecord* record = LookupWindowRecord(window);
     SkinItem* status = record ? record->item(record->statusItem) : nullptr;
     if (!status) return;
+    const bool changed = status->text != text;
     status->text = text;
     RedrawItem(*record, record->statusItem);
+    if (changed) RaiseItemEvent(*record, EVENT_OBJECT_NAMECHANGE, record->statusItem);
 }
 
 int SkinEngine::AddToolbarItem(HWND window, const std::string& text, ByteSpan iconBytes,
@@ -107,6 +111,13 @@ bool SkinEngine::RemoveToolbarItem(HWND window, const std::string& text) {
     // removed item's page window is not touched.
     items.erase(found);
     LayoutToolbar(window);
+    return true;
+}
+
+bool SkinEngine::SetContentWindow(HWND window, HWND content) {
+    WindowRecord* record = LookupWindowRecord(window);
+    if (!record) return false;
+    record->contentWindow = content;
     return true;
 }
 

@@ -1,5 +1,7 @@
 #include "skin/frame/frame_proc.h"
 
+#include "skin/access/deferred_click.h"
+#include "skin/access/get_object.h"
 #include "skin/children/child_procs.h"
 #include "skin/frame/attach.h"
 #include "skin/frame/edges.h"
@@ -60,6 +62,7 @@ LRESULT CALLBACK FrameWindowProc(HWND frame, UINT message, WPARAM wParam, LPARAM
     // The frame's record, looked up once for the message and handed down; null while the frame
     // is being attached. Only a handler that calls out to the program looks it up again after.
     WindowRecord* const record = LookupWindowRecord(frame);
+    if (RunPostedItemClick(frame, message, wParam)) return 0;
     switch (message) {
         case WM_ERASEBKGND:
             EraseFromCache(frame, reinterpret_cast<HDC>(wParam));
@@ -126,6 +129,8 @@ LRESULT CALLBACK FrameWindowProc(HWND frame, UINT message, WPARAM wParam, LPARAM
             return AfterActivation(frame, message, wParam, lParam);
         case WM_TIMER:
             return OnBorderTimer(frame, wParam, lParam);
+        case WM_GETOBJECT:
+            return OnGetObject(frame, wParam, lParam);
     }
     return CallPreviousProc(frame, message, wParam, lParam);
 }

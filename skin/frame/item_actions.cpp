@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "skin/access/access_events.h"
 #include "skin/frame/invoke_procedure.h"
 #include "skin/paint/frame_metrics.h"
 #include "skin/paint/redraw_item.h"
@@ -51,6 +52,10 @@ void ClickToolbarItem(HWND frame, const SkinItem& clicked, int32_t position) {
 
 }  // namespace
 
+bool TakesClick(const SkinItem& item) {
+    return item.visible && !item.selected && (item.type == ToolbarItem || item.type == CaptionButtonItem);
+}
+
 void PerformItemClick(WindowRecord& record, int32_t position) {
     const SkinItem* item = record.item(position);
     if (!item) return;
@@ -74,12 +79,17 @@ void AdoptPageWindow(HWND frame, HWND page) {
 
 void MarkSelectedToolbarItems(WindowRecord& record,
                               const std::function<bool(int32_t position, const SkinItem& item)>& chosen) {
+    bool firstSelected = true;
     for (int32_t i = 1; i <= record.itemCount(); ++i) {
         SkinItem& item = *record.item(i);
         const int32_t selected = chosen(i, item) ? 1 : 0;
         if (item.type != ToolbarItem || item.selected == selected) continue;
         item.selected = selected;
         RedrawItem(record, i);
+        if (!selected) continue;
+        // Readers hear of the new selection; items of one text selected together are added to it.
+        RaiseItemEvent(record, firstSelected ? EVENT_OBJECT_SELECTION : EVENT_OBJECT_SELECTIONADD, i);
+        firstSelected = false;
     }
 }
 

@@ -10,6 +10,10 @@
 
 namespace skin {
 
+// Whether a click on the item does anything: a visible caption button or toolbar item, except
+// the selected toolbar item, which takes no clicks.
+bool TakesClick(const SkinItem& item);
+
 // Toolbar item: its procedure, then (with a page window) it becomes the one selected item and
 // its page is shown. Caption button: the system command it stands for, posted, or the help or
 // main-menu event. Both call out to the program: the record may be gone when this returns.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "skin/access/access_events.h"
 #include "skin/frame/item_actions.h"
 #include "skin/frame/item_hit.h"
 #include "skin/paint/redraw_item.h"
@@ -29,7 +30,7 @@ void TakeCueChange(WindowRecord& record, WPARAM change) {
 // Every item's mark as the focus and the cues stand now; the items whose mark changes are drawn
 // again, and only those: a frame the keyboard never entered is drawn as it always was.
 void ShowFocusMark(WindowRecord& record) {
-    const bool shown = record.keyFocusItem != kNoItem && GetFocus() == record.hwnd && !record.focusCuesHidden;
+    const bool shown = FocusedItem(record) != kNoItem && !record.focusCuesHidden;
     for (int32_t i = 1; i <= record.itemCount(); ++i) {
         SkinItem& item = *record.item(i);
         const int32_t mark = shown && i == record.keyFocusItem ? 1 : 0;
@@ -52,15 +53,7 @@ bool EnterBar(WindowRecord& record) {
         const SkinItem& item = *record.item(position);
         return item.type == ToolbarItem && item.selected;
     });
-    record.keyFocusItem = selected != ring.end() ? *selected : ring.front();
-    const HWND frame = record.hwnd;
-    // Reached by keyboard: the cues are shown from now on, as a dialog shows them after Tab.
-    SendMessageW(frame, WM_CHANGEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS), 0);
-    // Taking the focus runs the page's procedures, and a frame that already has it gets no
-    // WM_SETFOCUS: the mark is settled once more after.
-    SetFocus(frame);
-    if (WindowRecord* now = LookupWindowRecord(frame)) ShowFocusMark(*now);
-    return true;
+    return EnterBarAt(record, selected != ring.end() ? *selected : ring.front());
 }
 
 // The window's own procedure knows its page: it is handed the focus as when the window gets it.
@@ -82,16 +75,17 @@ void MoveFocus(WindowRecord& record, WPARAM key) {
         case VK_HOME: to = 0; break;
         case VK_END: to = count - 1; break;
     }
+    if (ring[to] == record.keyFocusItem) return;
     record.keyFocusItem = ring[to];
     ShowFocusMark(record);
+    RaiseItemEvent(record, EVENT_OBJECT_FOCUS, record.keyFocusItem);
 }
 
 // As with the pointer, the selected channel takes no clicks. The click calls out to the program:
 // the record may be gone when this returns.
 void ClickFocusedItem(WindowRecord& record) {
     const SkinItem* item = record.item(record.keyFocusItem);
-    if (!item || !item->visible || item->selected) return;
-    PerformItemClick(record, record.keyFocusItem);
+    if (item && TakesClick(*item)) PerformItemClick(record, record.keyFocusItem);
 }
 
 }  // namespace
@@ -111,10 +105,31 @@ std::vector<int32_t> KeyboardRing(const WindowRecord& record) {
     return ring;
 }
 
+int32_t FocusedItem(const WindowRecord& record) {
+    return GetFocus() == record.hwnd ? record.keyFocusItem : kNoItem;
+}
+
+bool EnterBarAt(WindowRecord& record, int32_t position) {
+    const std::vector<int32_t> ring = KeyboardRing(record);
+    if (std::find(ring.begin(), ring.end(), position) == ring.end()) return false;
+    record.keyFocusItem = position;
+    const HWND frame = record.hwnd;
+    // Reached by keyboard: the cues are shown from now on, as a dialog shows them after Tab.
+    SendMessageW(frame, WM_CHANGEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS), 0);
+    // Taking the focus runs the page's procedures, and a frame that already has it gets no
+    // WM_SETFOCUS: the mark is settled once more after.
+    SetFocus(frame);
+    if (WindowRecord* now = LookupWindowRecord(frame)) {
+        ShowFocusMark(*now);
+        if (FocusedItem(*now) != kNoItem) RaiseItemEvent(*now, EVENT_OBJECT_FOCUS, now->keyFocusItem);
+    }
+    return true;
+}
+
 bool TakeFrameKey(HWND frame, const MSG& msg) {
     WindowRecord* record = LookupWindowRecord(frame);
     if (!record) return false;
-    const bool inBar = record->keyFocusItem != kNoItem && GetFocus() == frame;
+    const bool inBar = FocusedItem(*record) != kNoItem;
     if (IsSwitchKey(msg)) {
         if (!inBar) return EnterBar(*record);
         ReturnToPage(*record);

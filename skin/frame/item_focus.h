@@ -16,6 +16,13 @@ namespace skin {
 // the visible caption buttons by place (help, main menu, minimise, maximise or restore, close).
 std::vector<int32_t> KeyboardRing(const WindowRecord& record);
 
+// The item the keyboard is on while the frame has the focus, else kNoItem (item_hit.h).
+int32_t FocusedItem(const WindowRecord& record);
+
+// The bar takes the focus with its place on the item at `position`, as F6 takes it to the
+// selected channel; screen readers are told. False when that item is not in the ring.
+bool EnterBarAt(WindowRecord& record, int32_t position);
+
 // A keyboard message for the frame's window or one of its children, before the message loop
 // translates it; true when the frame has acted on it. False for a window with no record.
 bool TakeFrameKey(HWND frame, const MSG& msg);

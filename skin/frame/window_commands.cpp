@@ -1,5 +1,6 @@
 #include "skin/frame/window_commands.h"
 
+#include "skin/access/access_events.h"
 #include "skin/frame/item_actions.h"
 #include "skin/frame/item_hit.h"
 #include "skin/frame/maximised_place.h"
@@ -32,9 +33,12 @@ void SyncMaximizeButtons(WindowRecord& record, std::optional<bool> maximized) {
     SkinItem* restore = record.item(kRestorePosition);
     if (!maximize || !restore) return;
     const bool zoomed = maximized.value_or(IsZoomed(frame) != 0);
+    const bool changed = maximize->visible != (zoomed ? 0 : 1);
     maximize->visible = zoomed ? 0 : 1;
     restore->visible = zoomed ? 1 : 0;
     SetWindowValue(frame, Velkin_Maximize, zoomed ? 1 : 0);
+    // One child stands for both buttons: to a reader, its name changes.
+    if (changed) RaiseItemEvent(record, EVENT_OBJECT_NAMECHANGE, zoomed ? kRestorePosition : kMaximizePosition);
 }
 
 LRESULT OnSysCommand(HWND frame, WindowRecord* record, WPARAM wParam, LPARAM lParam) {

@@ -63,7 +63,11 @@ struct WindowRecord {
     int32_t nextToolbarX = kFirstToolbarX;
     int32_t toolbarCount = 0;
     int32_t statusItem = 0;  // 0: no status-text item
+    HWND contentWindow = nullptr;  // the program's child window that readers get as the frame's content
     std::vector<SkinItem> items;
+    // Lives exactly as long as the record: objects handed to other programs hold it weakly and
+    // so know when the frame is gone.
+    const std::shared_ptr<const bool> life = std::make_shared<const bool>(true);
 
     int32_t itemCount() const { return static_cast<int32_t>(items.size()); }
     // The item at `position` (1..itemCount), or null outside.
