@@ -188,6 +188,11 @@ LRESULT Form::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
         if (description_.onCloseQuery && !description_.onCloseQuery()) return 0;
         DestroyWindow(hwnd_);
         return 0;
+    case WM_ENDSESSION:
+        // The session ends, or an installer asks us to make way for it (ENDSESSION_CLOSEAPP):
+        // closed without the close question, which nobody may be there to answer.
+        if (wParam) DestroyWindow(hwnd_);
+        return 0;
     case WM_COMMAND:
         if (lParam == 0 && HIWORD(wParam) == 0 && menu_.RunCommand(LOWORD(wParam))) return 0;
         break;

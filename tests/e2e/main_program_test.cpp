@@ -565,6 +565,21 @@ TEST_F(SkinnedMainProgram, ItsBrowserBoxHasTheFocusAndTheWindowKeepsAltSpaceAndA
     EXPECT_TRUE(program->WaitForExit(15000));
 }
 
+// What an installer sends before it replaces the program's files (the session-end request with
+// ENDSESSION_CLOSEAPP): the program ends by itself, asking nothing, also while hidden to the tray.
+TEST_F(SkinnedMainProgram, AnInstallersCloseRequestEndsItWithoutAQuestion) {
+    ASSERT_TRUE(Choose(kHideToTray));
+    ASSERT_TRUE(Eventually([&] { return !IsWindowVisible(window); }));
+    DWORD_PTR answer = 0;
+    ASSERT_TRUE(SendMessageTimeoutW(window, WM_QUERYENDSESSION, 0, ENDSESSION_CLOSEAPP, SMTO_ABORTIFHUNG,
+                                    kActionDeadlineMs, &answer));
+    EXPECT_EQ(answer, TRUE) << "the program refused to make way";
+    SendMessageTimeoutW(window, WM_ENDSESSION, TRUE, ENDSESSION_CLOSEAPP, SMTO_ABORTIFHUNG, kActionDeadlineMs, nullptr);
+    // A question would hold it: nobody answers one here.
+    ASSERT_TRUE(program->WaitForExit(15000)) << "the request left it running";
+    EXPECT_EQ(program->ExitCode(), 0u);
+}
+
 TEST_F(SkinnedMainProgram, UpdateNowStartsTheUpdaterAndEndsWithoutAsking) {
     ASSERT_TRUE(Choose(kUpdateNow));
     EXPECT_TRUE(program->WaitForExit(15000)) << "no question holds it";
