@@ -109,14 +109,17 @@ private:
     }
 
     // One processor gains nothing from a second thread: the caller's thread unpacks alone. More
-    // get two to four workers (each holds its own buffers) beside the thread that places.
+    // get two workers a processor, up to eight (each holds its own buffers), beside the thread
+    // that places: each worker flushes the files it writes, and while some wait for the disk the
+    // others keep the processors busy.
     static unsigned WorkerCount() {
         DWORD_PTR process = 0, system = 0;
-        if (!GetProcessAffinityMask(GetCurrentProcess(), &process, &system) || process == 0) return 2;
+        if (!GetProcessAffinityMask(GetCurrentProcess(), &process, &system) || process == 0) return 4;
         unsigned processors = 0;
         for (; process != 0; process &= process - 1) ++processors;
-        return processors == 1 ? 0 : std::min(processors, 4u);
+        return processors == 1 ? 0 : std::min(2 * processors, kMostWorkers);
     }
+    static constexpr unsigned kMostWorkers = 8;
 
     void StartWorkers() {
         unsigned count = WorkerCount();
@@ -164,7 +167,8 @@ private:
                                           if (board_.Abandoned(index) || !file.Write(data, size)) return false;
                                           board_.Written(index, size);
                                           return true;
-                                      });
+                                      }) &&
+                      file.Seal();
         if (staged)
             board_.Staged(index, std::move(file));
         else
