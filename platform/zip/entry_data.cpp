@@ -9,7 +9,9 @@ namespace {
 
 constexpr uint16_t kStored = 0;
 constexpr uint16_t kDeflated = 8;
-constexpr size_t kBufferSize = 1 << 20;
+// Each worker holds one of each buffer: a quarter megabyte keeps inflate fast and eight workers
+// within a few megabytes.
+constexpr size_t kBufferSize = 256 << 10;
 
 size_t NextChunk(uint64_t left) { return static_cast<size_t>(std::min<uint64_t>(left, kBufferSize)); }
 

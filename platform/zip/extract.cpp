@@ -17,6 +17,7 @@
 #include "progress_meter.h"
 #include "staged_file.h"
 #include "staging_board.h"
+#include "write_behind.h"
 #include "zip.h"
 
 namespace platform {
@@ -53,6 +54,28 @@ std::wstring WithoutTrailingSeparators(std::wstring path) {
     while (path.size() > 1 && (path.back() == L'\\' || path.back() == L'/')) path.pop_back();
     return path;
 }
+
+// What one unpacking thread reuses from entry to entry. A worker writes an entry of more than one
+// block behind its inflate, on a thread made at its first such entry; without one it writes itself.
+struct Lane {
+    EntryStreamer streamer;
+    bool writesBehind = false;
+    std::unique_ptr<WriteBehind> behind;
+
+    WriteBehind* BehindFor(const ZipEntry& entry) {
+        if (!writesBehind || entry.size <= WriteBehind::kBlockSize) return nullptr;
+        if (!behind) {
+            try {
+                behind = std::make_unique<WriteBehind>();
+            } catch (const std::system_error&) {
+                writesBehind = false;
+            } catch (const std::bad_alloc&) {
+                writesBehind = false;
+            }
+        }
+        return behind.get();
+    }
+};
 
 // Entries are unpacked on worker threads, whole entries each, while the caller's thread puts
 // them in place in directory order (on one processor it unpacks them too). The workers report
@@ -92,7 +115,7 @@ private:
         for (size_t i = 0; i < plan_.paths.size(); ++i) {
             // Without workers this thread unpacks each entry itself, just before placing it.
             size_t index;
-            if (workers_.empty() && board_.Take(index)) StageGuarded(index, *streamers_.front());
+            if (workers_.empty() && board_.Take(index)) StageGuarded(index, *lanes_.front());
             if (!PlaceEntry(i)) return false;
         }
         return plan_.end == PlanEnd::AllEntries;
@@ -109,36 +132,42 @@ private:
     }
 
     // One processor gains nothing from a second thread: the caller's thread unpacks alone. More
-    // get two to four workers (each holds its own buffers) beside the thread that places.
+    // get two workers a processor, up to eight (each holds its own buffers), beside the thread
+    // that places: each worker flushes the files it writes, and while some wait for the disk the
+    // others keep the processors busy.
     static unsigned WorkerCount() {
         DWORD_PTR process = 0, system = 0;
-        if (!GetProcessAffinityMask(GetCurrentProcess(), &process, &system) || process == 0) return 2;
+        if (!GetProcessAffinityMask(GetCurrentProcess(), &process, &system) || process == 0) return 4;
         unsigned processors = 0;
         for (; process != 0; process &= process - 1) ++processors;
-        return processors == 1 ? 0 : std::min(processors, 4u);
+        return processors == 1 ? 0 : std::min(2 * processors, kMostWorkers);
     }
+    static constexpr unsigned kMostWorkers = 8;
 
     void StartWorkers() {
         unsigned count = WorkerCount();
         // Made here, where running out of memory is an exception we answer.
-        for (unsigned i = 0; i < std::max(count, 1u); ++i) streamers_.push_back(std::make_unique<EntryStreamer>());
+        for (unsigned i = 0; i < std::max(count, 1u); ++i) {
+            lanes_.push_back(std::make_unique<Lane>());
+            lanes_.back()->writesBehind = count > 0;
+        }
         for (unsigned i = 0; i < count; ++i) {
             try {
-                workers_.emplace_back([this, &streamer = *streamers_[i]] { StageEntries(streamer); });
+                workers_.emplace_back([this, &lane = *lanes_[i]] { StageEntries(lane); });
             } catch (const std::system_error&) {
                 break;  // fewer threads only make it slower; with none this thread unpacks
             }
         }
     }
 
-    void StageEntries(EntryStreamer& streamer) {
+    void StageEntries(Lane& lane) {
         size_t index;
-        while (board_.Take(index)) StageGuarded(index, streamer);
+        while (board_.Take(index)) StageGuarded(index, lane);
     }
 
-    void StageGuarded(size_t index, EntryStreamer& streamer) {
+    void StageGuarded(size_t index, Lane& lane) {
         try {
-            StageEntry(index, streamer);
+            StageEntry(index, lane);
         } catch (const std::bad_alloc&) {
             board_.Failed(index);
         }
@@ -150,21 +179,28 @@ private:
     }
 
     // The file is staged in its own folder, where the rename that puts it in place is cheapest.
-    void StageEntry(size_t index, EntryStreamer& streamer) {
+    void StageEntry(size_t index, Lane& lane) {
         StagedFile file;
         if (plan_.paths[index].isFolder) {
             board_.Staged(index, std::move(file));
             return;
         }
+        const ZipEntry& entry = directory_.entries[index];
+        // An abandoned entry fails, so its staged file goes.
+        ChunkSink write = [&](const unsigned char* data, size_t size) {
+            if (board_.Abandoned(index) || !file.Write(data, size)) return false;
+            board_.Written(index, size);
+            return true;
+        };
+        auto unpack = [&](const ChunkSink& sink) { return lane.streamer.Stream(archive_, dataOffsets_[index], entry, sink); };
+        // Behind, the stop is still looked at after every inflate step, not only at every block.
+        auto unpackAhead = [&](const ChunkSink& handOn) {
+            return unpack([&](const unsigned char* data, size_t size) { return !board_.Abandoned(index) && handOn(data, size); });
+        };
+        WriteBehind* behind = lane.BehindFor(entry);
         std::wstring folder = ParentFolder(TargetOf(index));
         bool staged = folders_.Make(folder) && file.Create(folder) &&
-                      streamer.Stream(archive_, dataOffsets_[index], directory_.entries[index],
-                                      [&](const unsigned char* data, size_t size) {
-                                          // An abandoned entry fails, so its staged file goes.
-                                          if (board_.Abandoned(index) || !file.Write(data, size)) return false;
-                                          board_.Written(index, size);
-                                          return true;
-                                      });
+                      (behind ? behind->Run(write, unpackAhead) : unpack(write)) && file.Seal();
         if (staged)
             board_.Staged(index, std::move(file));
         else
@@ -196,7 +232,7 @@ private:
     const std::atomic<bool>* stop_;
     EntryFolders folders_;
     StagingBoard board_;
-    std::vector<std::unique_ptr<EntryStreamer>> streamers_;
+    std::vector<std::unique_ptr<Lane>> lanes_;
     std::vector<std::thread> workers_;
     bool complete_ = false;
 };

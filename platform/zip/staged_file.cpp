@@ -38,8 +38,9 @@ bool ClearReadOnly(const std::wstring& target) {
 StagedFile::~StagedFile() { Discard(); }
 
 StagedFile::StagedFile(StagedFile&& other) noexcept
-    : tempPath_(std::move(other.tempPath_)), file_(std::move(other.file_)) {
+    : tempPath_(std::move(other.tempPath_)), file_(std::move(other.file_)), sealed_(other.sealed_) {
     other.tempPath_.clear();
+    other.sealed_ = false;
 }
 
 StagedFile& StagedFile::operator=(StagedFile&& other) noexcept {
@@ -47,6 +48,7 @@ StagedFile& StagedFile::operator=(StagedFile&& other) noexcept {
         Discard();
         tempPath_ = std::move(other.tempPath_);
         file_ = std::move(other.file_);
+        sealed_ = std::exchange(other.sealed_, false);
         other.tempPath_.clear();
     }
     return *this;
@@ -56,6 +58,7 @@ void StagedFile::Discard() {
     file_.reset();
     if (!tempPath_.empty()) DeleteFileW(tempPath_.c_str());
     tempPath_.clear();
+    sealed_ = false;
 }
 
 bool StagedFile::Create(const std::wstring& folder) {
@@ -89,15 +92,21 @@ bool StagedFile::Write(const void* data, size_t size) {
     return true;
 }
 
+bool StagedFile::Seal() {
+    sealed_ = file_ && FlushFileBuffers(file_.get());
+    return sealed_;
+}
+
 bool StagedFile::Commit(const std::wstring& target) {
     // On disk before it has its name: an update's swap journals its moves of this file, and a
     // power cut must not leave a name whose bytes were still in the cache.
-    if (!file_ || !FlushFileBuffers(file_.get())) return false;
+    if (!file_ || !sealed_) return false;
     if (!RenameOpenFile(file_.get(), target) &&
         !(ClearReadOnly(target) && RenameOpenFile(file_.get(), target)))
         return false;
     tempPath_.clear();
     file_.reset();
+    sealed_ = false;
     return true;
 }
 

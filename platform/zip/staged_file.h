@@ -21,7 +21,11 @@ public:
     // Creates a new, empty temporary file in `folder`.
     bool Create(const std::wstring& folder);
     bool Write(const void* data, size_t size);
-    // Closes the file and moves it to `target`, replacing an existing file even when read-only.
+    // Puts the complete file on disk. Done where it was written, not where it is committed: a
+    // flush mostly waits for the disk, and several side by side share its journal commits.
+    bool Seal();
+    // Moves the sealed file to `target`, replacing an existing file even when read-only, and
+    // closes it. False for a file that was not sealed.
     bool Commit(const std::wstring& target);
 
 private:
@@ -29,6 +33,7 @@ private:
 
     std::wstring tempPath_;
     UniqueHandle file_;
+    bool sealed_ = false;
 };
 
 }  // namespace platform::zip

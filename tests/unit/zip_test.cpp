@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <psapi.h>
+#include <tlhelp32.h>
 
 #include <algorithm>
 #include <atomic>
 #include <functional>
 #include <optional>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -20,6 +22,7 @@
 #include "platform/zip/entry_data.h"
 #include "platform/zip/entry_layout.h"
 #include "platform/zip/extraction_plan.h"
+#include "platform/zip/write_behind.h"
 #include "platform/text.h"
 #include "tests/support/file_bytes.h"
 #include "tests/support/one_processor.h"
@@ -927,4 +930,183 @@ TEST_F(ZipTest, OnOneProcessorTheCallersThreadUnpacksAlone) {
     // The entry under way ends within its block: 30 % is inside the second of four entries.
     ASSERT_EQ(written.size(), 1u);
     EXPECT_EQ(TreeUnder(destination_), std::set<std::wstring>{L"big0.bin"}) << "no staged or partial file stays";
+}
+
+namespace {
+
+// Threads of this process, counted by the system's own list.
+int ThreadsOfThisProcess() {
+    platform::UniqueHandle snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0));
+    if (!snapshot) return -1;
+    THREADENTRY32 thread{};
+    thread.dwSize = sizeof thread;
+    int count = 0;
+    for (BOOL more = Thread32First(snapshot.get(), &thread); more; more = Thread32Next(snapshot.get(), &thread))
+        if (thread.th32OwnerProcessID == GetCurrentProcessId()) ++count;
+    return count;
+}
+
+}  // namespace
+
+// Threads left by a run show as a count that grows from one run to the next. Only from the first
+// run on: under Wine the first failed run leaves a thread of the system's own, which stays.
+class ThreadCount {
+public:
+    void AfterRun() {
+        int now = ThreadsOfThisProcess();
+        ASSERT_GT(now, 0);
+        if (afterFirst_ < 0) afterFirst_ = now;
+        EXPECT_EQ(now, afterFirst_) << "a thread of an earlier run outlived it";
+    }
+
+private:
+    int afterFirst_ = -1;
+};
+
+// An entry of several blocks is written on another thread while its inflate goes on and while the
+// entries after it unpack on the other workers. When it turns out damaged, the run fails once:
+// nothing of it or after it stays, not even a staged file, and every thread the run made is gone.
+TEST_F(ZipTest, AnEntryWrittenBehindItsInflateThatFailsLeavesNothingOfItOrAfterIt) {
+    constexpr size_t kLarge = 6 * platform::zip::WriteBehind::kBlockSize + 12345;
+    struct Damage {
+        const char* what;
+        std::function<void(ZipTestEntry&)> apply;
+    } damages[] = {
+        {"CRC-32", [](ZipTestEntry& e) { e.crc = 0; }},
+        {"cut stream", [](ZipTestEntry& e) {
+             std::string whole = testsupport::RawDeflate(e.content);
+             e.data = whole.substr(0, whole.size() * 2 / 3);
+         }},
+        {"longer than declared", [](ZipTestEntry& e) { e.size = kLarge - 1; }},
+        {"shorter than declared", [](ZipTestEntry& e) { e.size = kLarge + 1; }},
+    };
+    // First of all, and among small entries with more large ones behind it.
+    const int positions[] = {0, 20};
+    ThreadCount threads;
+    for (const Damage& damage : damages) {
+        for (int at : positions) {
+            SCOPED_TRACE(std::string(damage.what) + " at entry " + std::to_string(at));
+            std::vector<ZipTestEntry> entries = parallel::LargeThenSmall(1, 40);
+            entries[0] = Entry("large.bin", PatternBytes(3u << 20));
+            entries[at] = Entry(at == 0 ? "large.bin" : "dir" + std::to_string(at % 6) + "/f" + std::to_string(at) + ".txt",
+                                PatternBytes(kLarge));
+            for (int e : {21, 30}) entries[e].content = PatternBytes(2 * platform::zip::WriteBehind::kBlockSize + e);
+            damage.apply(entries[at]);
+            RemoveTree(destination_);
+            ASSERT_TRUE(WriteFileBytes(archive_, BuildZip(entries)));
+            std::vector<int> progress;
+            std::vector<std::wstring> written;
+            ASSERT_EQ(ExtractArchive(archive_, destination_, [&](int p) { progress.push_back(p); }, &written),
+                      kExtractFailed);
+            EXPECT_EQ(TreeUnder(destination_), parallel::TreeOfFirst(at)) << "no staged file, nothing of later entries";
+            ASSERT_EQ(written.size(), static_cast<size_t>(at));
+            for (int e = 0; e < at; ++e) EXPECT_EQ(Extracted(e == 0 ? L"large.bin" : parallel::SmallPath(e)), entries[e].content);
+            EXPECT_TRUE(std::find(progress.begin(), progress.end(), 100) == progress.end()) << "a failed run reported 100";
+            threads.AfterRun();
+        }
+    }
+}
+
+// The progress of entries written behind their inflate still comes one report at a time, each
+// above the one before, and a stop made from a report inside such an entry ends the run with the
+// entries before it in place and nothing of it.
+TEST_F(ZipTest, ProgressOfEntriesWrittenBehindRisesInOrderAndAStopInOneKeepsOnlyTheOnesBefore) {
+    constexpr size_t kLarge = 4 * platform::zip::WriteBehind::kBlockSize;
+    std::vector<ZipTestEntry> entries;
+    for (int e = 0; e < 12; ++e) entries.push_back(Entry("large" + std::to_string(e) + ".bin", PatternBytes(kLarge + e)));
+    ThreadCount threads;
+    ASSERT_TRUE(WriteFileBytes(archive_, BuildZip(entries)));
+    for (int stopAt : {101, 40, 40}) {
+        SCOPED_TRACE(stopAt);
+        RemoveTree(destination_);
+        std::atomic<bool> stop{false};
+        std::atomic<int> reporting{0};
+        bool overlapped = false;
+        std::vector<int> progress;
+        std::vector<std::wstring> written;
+        auto report = [&](int percent) {
+            if (reporting.fetch_add(1) != 0) overlapped = true;
+            progress.push_back(percent);
+            if (percent >= stopAt) stop = true;
+            reporting.fetch_sub(1);
+        };
+        int result = ExtractArchive(archive_, destination_, report, &written, &stop);
+        EXPECT_FALSE(overlapped) << "two reports ran at the same time";
+        EXPECT_TRUE(std::adjacent_find(progress.begin(), progress.end(), std::greater_equal<int>()) == progress.end())
+            << "every report is above the one before it";
+        if (result == kExtractSucceeded) {
+            // Also after a stop when every entry was already unpacked.
+            EXPECT_EQ(progress.back(), 100);
+            ASSERT_EQ(written.size(), entries.size());
+        } else {
+            EXPECT_EQ(result, kExtractStopped);
+            EXPECT_LT(stopAt, 100);
+            // 40 % lies inside the fifth entry: its bytes count only once the four before it are
+            // written, and those still go in place.
+            EXPECT_GE(written.size(), 4u);
+            EXPECT_LT(written.size(), entries.size());
+        }
+        std::set<std::wstring> left;
+        for (size_t e = 0; e < written.size(); ++e) {
+            left.insert(platform::WideFromAnsi(entries[e].name));
+            EXPECT_EQ(Extracted(platform::WideFromAnsi(entries[e].name)), entries[e].content);
+        }
+        EXPECT_EQ(TreeUnder(destination_), left) << "no staged or partial file stays";
+        threads.AfterRun();
+    }
+}
+
+// The writing thread on its own: a write that fails ends the hand-over at the next block, nothing
+// more is written, and the run says so; a producer that throws still finds every write done when
+// the exception leaves, so nothing written to runs against what the caller has let go.
+TEST(WriteBehind, AFailedWriteEndsTheRunAndEveryWriteIsDoneBeforeItReturns) {
+    using platform::zip::WriteBehind;
+    const std::string block(WriteBehind::kBlockSize, 'b');
+    WriteBehind behind;
+    struct Case {
+        int failingWrite;  // 0: every write succeeds
+        bool throws;
+    } cases[] = {{0, false}, {2, false}, {1, false}, {0, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.failingWrite) + (c.throws ? " throwing" : ""));
+        std::atomic<int> writes{0};
+        std::atomic<bool> returned{false};
+        std::atomic<bool> writtenAfterReturn{false};
+        std::string received;
+        platform::zip::ChunkSink write = [&](const unsigned char* data, size_t size) {
+            if (returned) writtenAfterReturn = true;
+            received.append(reinterpret_cast<const char*>(data), size);
+            return ++writes != c.failingWrite;
+        };
+        int handedOn = 0;
+        auto produce = [&](const platform::zip::ChunkSink& handOn) {
+            for (int b = 0; b < 8; ++b) {
+                if (!handOn(reinterpret_cast<const unsigned char*>(block.data()), block.size())) return false;
+                ++handedOn;
+            }
+            if (c.throws) throw std::runtime_error("inflate gave up");
+            return handOn(reinterpret_cast<const unsigned char*>("end"), 3);
+        };
+        bool result = false;
+        bool thrown = false;
+        try {
+            result = behind.Run(write, produce);
+        } catch (const std::runtime_error&) {
+            thrown = true;
+        }
+        returned = true;
+        EXPECT_EQ(thrown, c.throws);
+        if (c.failingWrite == 0) {
+            EXPECT_EQ(result, !c.throws);
+            if (!c.throws) {
+                EXPECT_EQ(received, std::string(8 * block.size(), 'b') + "end");
+            }
+        } else {
+            EXPECT_FALSE(result);
+            EXPECT_EQ(writes, c.failingWrite) << "a block was written after a write failed";
+            // One block may be filled while the failing one is written, and one more handed on.
+            EXPECT_LE(handedOn, c.failingWrite + 2);
+        }
+        EXPECT_FALSE(writtenAfterReturn) << "a block was written after Run returned";
+    }
 }
