@@ -1,5 +1,5 @@
 # Manifest, version information and icon of one program, from LUMORA_VERSION (and its numbers,
-# LUMORA_VERSION_NUMBERS, see version-numbers.cmake), LUMORA_COMPANY and LUMORA_COPYRIGHT.
+# LUMORA_VERSION_NUMBERS, see version-numbers.cmake), LUMORA_COMPANY, LUMORA_COPYRIGHT and LUMORA_COMMIT.
 set(LUMORA_RC_MANIFEST ${CMAKE_SOURCE_DIR}/common/resources/program.manifest)
 string(REPLACE "." "," LUMORA_RC_VERSION_NUMBERS "${LUMORA_VERSION_NUMBERS}")
 # A test release's programs say so wherever their properties are read, not only in file names.
@@ -8,6 +8,12 @@ set(LUMORA_RC_SPECIAL_BUILD "")
 if(LUMORA_TESTING_ONLY)
   set(LUMORA_RC_FILE_FLAGS "VS_FF_SPECIALBUILD|VS_FF_PRERELEASE")
   set(LUMORA_RC_SPECIAL_BUILD "VALUE \"SpecialBuild\", \"FOR TESTING ONLY\"")
+endif()
+
+# A release's programs name the commit they are built from.
+set(LUMORA_RC_COMMIT "")
+if(LUMORA_COMMIT)
+  set(LUMORA_RC_COMMIT "VALUE \"Commit\", \"${LUMORA_COMMIT}\"")
 endif()
 
 # RELEASE_LIST names a release list (common/release_list.h) to embed as RCDATA "RELEASE_LIST"; a

@@ -6,6 +6,8 @@
 Unicode true
 Target ${TARGET}
 SetCompressor /SOLID lzma
+; No file times in the installer: the same files give the same installer whenever they were made.
+SetDateSave off
 !include "MUI2.nsh"
 !include "LogicLib.nsh"
 !include "FileFunc.nsh"
