@@ -34,6 +34,8 @@ const platform::ControlDescription kControls[] = {
 };
 
 platform::Form* g_mainWindow = nullptr;
+// While the form is loaded: its size changes several times before it shows.
+bool g_loading = false;
 
 // The skinned frame's channel bar and buttons take their keys before the page does.
 bool OnMainWindowKey(const MSG& msg) { return skin::TakeFrameKey(g_mainWindow->hwnd(), msg); }
@@ -50,7 +52,12 @@ const platform::FormDescription kMainWindowForm = {
 
 const char kProgramTitle[] = "Lumora影视V" LUMORA_VERSION "  Lumora高清工作室出品";
 
-platform::Form* LoadMainWindow() { return platform::Form::Load(kMainWindowForm); }
+platform::Form* LoadMainWindow() {
+    g_loading = true;
+    platform::Form* form = platform::Form::Load(kMainWindowForm);
+    g_loading = false;
+    return form;
+}
 
 platform::Form* MainWindow() { return g_mainWindow; }
 
@@ -102,7 +109,9 @@ void OnSizeChanged() {
     SIZE client = g_mainWindow->ClientSize();
     RECT place = BrowserBoxPlace(client.cx, client.cy);
     MainBrowserBox()->Move(place.left, place.top, place.right - place.left, place.bottom - place.top);
-    InstallTrayIcon();
+    // Each setting costs the shell a round trip: the one made at the first size change serves
+    // the whole start, later changes set it again.
+    if (!(g_loading && g_mainWindow->trayIcon().IsShown())) InstallTrayIcon();
 }
 
 void InstallTrayIcon() {

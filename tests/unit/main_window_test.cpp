@@ -12,6 +12,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "main/assets.h"
@@ -345,6 +346,60 @@ TEST(ChannelTable, LabelsPagesAndIconsInBarOrder) {
     }
     EXPECT_EQ(pictures.size(), lumora::kChannelCount) << "twelve different pictures";
     EXPECT_EQ(lumora::kChannels[10].icon, kTrayIconIco) << "Lumora首页 shows the tray icon";
+}
+
+// The tray icon's picture before and after each size change the main window handles.
+struct TrayPictures {
+    static inline std::vector<std::pair<HICON, HICON>> around;
+    static inline HICON before = nullptr;
+    static bool IsMainWindowSize(int code, HWND window, UINT message) {
+        return code == HC_ACTION && message == WM_SIZE && lumora::MainWindow() && window == lumora::MainWindow()->hwnd();
+    }
+    static LRESULT CALLBACK Before(int code, WPARAM wParam, LPARAM lParam) {
+        const auto* sent = reinterpret_cast<const CWPSTRUCT*>(lParam);
+        if (IsMainWindowSize(code, sent->hwnd, sent->message)) before = lumora::MainWindow()->trayIcon().Picture();
+        return CallNextHookEx(nullptr, code, wParam, lParam);
+    }
+    static LRESULT CALLBACK After(int code, WPARAM wParam, LPARAM lParam) {
+        const auto* sent = reinterpret_cast<const CWPRETSTRUCT*>(lParam);
+        if (IsMainWindowSize(code, sent->hwnd, sent->message))
+            around.emplace_back(before, lumora::MainWindow()->trayIcon().Picture());
+        return CallNextHookEx(nullptr, code, wParam, lParam);
+    }
+};
+
+// Setting the icon costs the shell a round trip: the skinned start, whose frame changes the
+// window's size more than once, sets it at the first size change only; a later change sets it
+// again.
+TEST(MainWindowStart, SetsTheTrayIconOnceWhileTheWindowIsBuilt) {
+    TrayPictures::around.clear();
+    const DWORD thread = GetCurrentThreadId();
+    HHOOK before = SetWindowsHookExW(WH_CALLWNDPROC, TrayPictures::Before, nullptr, thread);
+    HHOOK after = SetWindowsHookExW(WH_CALLWNDPROCRET, TrayPictures::After, nullptr, thread);
+    ASSERT_TRUE(before && after);
+    testsupport::StartMainWindowInProcess();
+    UnhookWindowsHookEx(before);
+    UnhookWindowsHookEx(after);
+    ASSERT_TRUE(lumora::MainWindow());
+    HWND window = lumora::MainWindow()->hwnd();
+    const HICON picture = lumora::MainWindow()->trayIcon().Picture();
+    EXPECT_TRUE(picture);
+    EXPECT_TRUE(skin::LookupWindowRecord(window)) << "skinned";
+    int handledWithIcon = 0;
+    for (const auto& [was, is] : TrayPictures::around) {
+        if (!was) continue;  // before the form's handler had set it
+        ++handledWithIcon;
+        EXPECT_EQ(is, was) << "set again during the start";
+    }
+    EXPECT_GE(handledWithIcon, 1) << "no size change after the first one: nothing shown by this test";
+    RECT place{};
+    GetWindowRect(window, &place);
+    SetWindowPos(window, nullptr, 0, 0, place.right - place.left + 40, place.bottom - place.top + 30,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    EXPECT_NE(lumora::MainWindow()->trayIcon().Picture(), picture) << "a size change after the start";
+    DestroyWindow(window);
+    testsupport::EndMainProgramInProcess();
+    testsupport::PortalReset();
 }
 
 TEST_F(SkinnedMainWindowInProcess, HasTheCaptionButtonsStatusTextAndHandlers) {
