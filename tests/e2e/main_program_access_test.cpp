@@ -13,6 +13,7 @@
 #include <string>
 
 #include "platform/com_ref.h"
+#include "tests/support/accessible_reads.h"
 #include "tests/support/portal_client.h"
 #include "tests/support/program_runner.h"
 #include "tests/support/real_input.h"
@@ -38,37 +39,10 @@ constexpr LONG kHelpId = 13, kMainMenuId = 14, kMinimizeId = 15, kMaximizeId = 1
 constexpr LONG kStatusId = 18, kBrowserId = 19, kChildCount = 19;
 constexpr LONG kStartChannel = 12, kTvChannel = 10, kHomeChannel = 11;
 
-VARIANT Child(LONG id) {
-    VARIANT v;
-    v.vt = VT_I4;
-    v.lVal = id;
-    return v;
-}
-
-std::wstring Name(IAccessible& object, LONG id) {
-    BSTR name = nullptr;
-    if (FAILED(object.get_accName(Child(id), &name)) || !name) return L"(none)";
-    std::wstring text(name, SysStringLen(name));
-    SysFreeString(name);
-    return text;
-}
-
 LONG Property(HRESULT result, VARIANT& value) {
     const LONG read = SUCCEEDED(result) && value.vt == VT_I4 ? value.lVal : -1;
     VariantClear(&value);
     return read;
-}
-
-LONG Role(IAccessible& object, LONG id) {
-    VARIANT role;
-    VariantInit(&role);
-    return Property(object.get_accRole(Child(id), &role), role);
-}
-
-LONG State(IAccessible& object, LONG id) {
-    VARIANT state;
-    VariantInit(&state);
-    return Property(object.get_accState(Child(id), &state), state);
 }
 
 LONG Selection(IAccessible& object) {
@@ -83,23 +57,10 @@ LONG Focus(IAccessible& object) {
     return Property(object.get_accFocus(&focus), focus);
 }
 
-RECT Location(IAccessible& object, LONG id) {
-    long x = 0, y = 0, w = 0, h = 0;
-    if (FAILED(object.accLocation(&x, &y, &w, &h, Child(id)))) return RECT{};
-    return RECT{x, y, x + w, y + h};
-}
-
 LONG HitTest(IAccessible& object, POINT at) {
     VARIANT hit;
     VariantInit(&hit);
     return Property(object.accHitTest(at.x, at.y, &hit), hit);
-}
-
-POINT Centre(const RECT& r) { return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2}; }
-
-std::string Show(const RECT& r) {
-    return "(" + std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.right) + "," +
-           std::to_string(r.bottom) + ")";
 }
 
 // The painted layout on the screen: channel k (1..12) 60 x 52 at x = 5 + 62(k - 1), y 27; the

@@ -14,11 +14,13 @@
 #include "skin/access/frame_accessible.h"
 #include "skin/engine.h"
 #include "skin/frame/item_focus.h"
+#include "tests/support/accessible_reads.h"
 #include "tests/unit/skin_frame_fixture.h"
 
 using namespace skin;
 using platform::ComRef;
 using skintest::FrameSetup;
+using namespace testsupport;
 
 namespace {
 
@@ -35,45 +37,7 @@ const char kStatusText[] = "Lumora影视：为你提供方便";
 // Item positions in the record: close, maximise, restore, minimise, main menu, help, status.
 constexpr int kRestorePosition = 3, kStatusPosition = 7, kFirstToolbarPosition = 8;
 
-VARIANT Child(LONG id) {
-    VARIANT v;
-    v.vt = VT_I4;
-    v.lVal = id;
-    return v;
-}
-
-std::wstring Name(IAccessible& object, LONG id) {
-    BSTR name = nullptr;
-    if (FAILED(object.get_accName(Child(id), &name)) || !name) return L"(none)";
-    std::wstring text(name, SysStringLen(name));
-    SysFreeString(name);
-    return text;
-}
-
-LONG Role(IAccessible& object, LONG id) {
-    VARIANT role;
-    VariantInit(&role);
-    return SUCCEEDED(object.get_accRole(Child(id), &role)) && role.vt == VT_I4 ? role.lVal : -1;
-}
-
-LONG State(IAccessible& object, LONG id) {
-    VARIANT state;
-    VariantInit(&state);
-    return SUCCEEDED(object.get_accState(Child(id), &state)) && state.vt == VT_I4 ? state.lVal : -1;
-}
-
-RECT Location(IAccessible& object, LONG id) {
-    long x = 0, y = 0, w = 0, h = 0;
-    if (FAILED(object.accLocation(&x, &y, &w, &h, Child(id)))) return RECT{};
-    return RECT{x, y, x + w, y + h};
-}
-
 bool SameRect(const RECT& a, const RECT& b) { return EqualRect(&a, &b) != FALSE; }
-
-std::string Show(const RECT& r) {
-    return "(" + std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.right) + "," +
-           std::to_string(r.bottom) + ")";
-}
 
 // An answer that names a child: its id, or the window of the object given for it, or nothing.
 struct Answer {
@@ -111,8 +75,6 @@ Answer HitTest(IAccessible& object, POINT onScreen) {
     const HRESULT result = object.accHitTest(onScreen.x, onScreen.y, &hit);
     return Read(result, hit);
 }
-
-POINT Centre(const RECT& r) { return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2}; }
 
 // WinEvents raised in this process, as an out-of-context hook gets them from the queue.
 struct Event {
