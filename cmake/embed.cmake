@@ -12,4 +12,5 @@ function(lumora_embed target symbol file)
     DEPENDS "${file}" ${CMAKE_SOURCE_DIR}/cmake/embed-file.cmake
     VERBATIM)
   target_sources(${target} PRIVATE "${out}")
+  set_source_files_properties("${out}" PROPERTIES SKIP_PRECOMPILE_HEADERS ON)  # C: only bytes
 endfunction()

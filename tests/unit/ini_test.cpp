@@ -49,7 +49,7 @@ TEST(FindIniValue, ReadsAsTheProfileFunctionsRead) {
         SCOPED_TRACE(c.what);
         std::string value = "(untouched)";
         EXPECT_EQ(FindIniValue(c.text, kSection, kKey, value), c.found);
-        if (c.found) EXPECT_EQ(value, c.value);
+        if (c.found) { EXPECT_EQ(value, c.value); }
     }
 }
 

@@ -46,7 +46,7 @@ TEST(WideFromAnsi, ReadsCodePage936AndMarksWhatIsNoCharacter) {
         EXPECT_EQ(WideFromAnsi(c.bytes, wide), c.whole);
         EXPECT_EQ(wide, c.wide);
         EXPECT_EQ(WideFromAnsi(c.bytes), c.wide);
-        if (c.whole) EXPECT_EQ(AnsiFromWide(c.wide), c.bytes) << "round trip";
+        if (c.whole) { EXPECT_EQ(AnsiFromWide(c.wide), c.bytes) << "round trip"; }
     }
 }
 
@@ -72,7 +72,7 @@ TEST(AnsiFromWide, WritesCodePage936AndMarksWhatItLacks) {
         EXPECT_EQ(AnsiFromWide(c.wide, bytes), c.whole);
         EXPECT_EQ(bytes, c.bytes);
         EXPECT_EQ(AnsiFromWide(c.wide), c.bytes);
-        if (c.whole) EXPECT_EQ(WideFromAnsi(c.bytes), c.wide) << "round trip";
+        if (c.whole) { EXPECT_EQ(WideFromAnsi(c.bytes), c.wide) << "round trip"; }
     }
 }
 

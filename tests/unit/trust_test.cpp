@@ -183,7 +183,7 @@ TEST(ParseKeyPinsTest, ReadsCommaSeparatedHexPinsAndRefusesAnythingElse) {
     for (const Case& c : cases) {
         const std::optional<std::vector<platform::KeyPin>> pins = platform::ParseKeyPins(c.text);
         ASSERT_EQ(pins.has_value(), c.count.has_value()) << "\"" << c.text << "\"";
-        if (pins) EXPECT_EQ(pins->size(), *c.count) << "\"" << c.text << "\"";
+        if (pins) { EXPECT_EQ(pins->size(), *c.count) << "\"" << c.text << "\""; }
     }
     const std::optional<std::vector<platform::KeyPin>> pins = platform::ParseKeyPins(mixed + "," + a);
     ASSERT_TRUE(pins);

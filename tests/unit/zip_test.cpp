@@ -641,7 +641,7 @@ TEST_F(ZipTest, AStopIsSeenWhileAnEntryInflatesWithoutOutput) {
     for (bool oneProcessor : {false, true}) {
         SCOPED_TRACE(oneProcessor ? "on one processor" : "with workers");
         std::optional<testsupport::OneProcessor> held;
-        if (oneProcessor) ASSERT_TRUE(held.emplace().Held());
+        if (oneProcessor) { ASSERT_TRUE(held.emplace().Held()); }
         RemoveTree(destination_);
         std::atomic<bool> stop{false};
         std::vector<std::wstring> written;
