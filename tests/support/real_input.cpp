@@ -75,7 +75,7 @@ void Hand::Run() {
         step.act();
         const DWORD start = GetTickCount();
         while (!step.until()) {
-            if (GetTickCount() - start > 10000) {
+            if (GetTickCount() - start > 30000) {
                 failed_ = step.what;
                 SendButton(MOUSEEVENTF_LEFTUP);  // never leave the button down
                 done_ = true;

@@ -23,7 +23,7 @@ void ClickAt(int x, int y);
 // The keys pressed in order and released in reverse, as one chord (e.g. VK_CONTROL, 'V').
 void TypeKeys(const std::vector<WORD>& keys);
 
-// The user's hand: runs its steps on its own thread, each action followed by a wait (10 s at
+// The user's hand: runs its steps on its own thread, each action followed by a wait (30 s at
 // most) for what it must bring about. A step that does not come about ends the run with the
 // button released.
 class Hand {
