@@ -8,9 +8,11 @@
 #include "skin/access/access_events.h"
 #include "skin/children/children.h"
 #include "skin/frame/item_actions.h"
+#include "skin/paint/frame_layout.h"
 #include "skin/paint/layout_toolbar.h"
 #include "skin/paint/paint_frame.h"
 #include "skin/paint/redraw_item.h"
+#include "skin/state/frame_scale.h"
 #include "skin/state/properties.h"
 #include "skin/state/state.h"
 #include "skin/toolkit/icon_from_ico.h"
@@ -61,8 +63,10 @@ int SkinEngine::AddToolbarItem(HWND window, const std::string& text, ByteSpan ic
     RaiseBannerForToolbar(window);
     platform::UniqueIcon owned;
     const HICON icon = ItemIcon(iconBytes, owned);
-    const int32_t position = skin::AddItem(*record, ToolbarItem, NoCaption, record->nextToolbarX,
-                                           kToolbarY, kToolbarItemWidth, kToolbarHeight, text, icon);
+    const RECT place = ToolbarItemPlace(record->nextToolbarX, FrameScale(window));
+    const int32_t position =
+        skin::AddItem(*record, ToolbarItem, NoCaption, place.left, place.top,
+                      place.right - place.left, place.bottom - place.top, text, icon);
     record->nextToolbarX += kToolbarStep;
     record->toolbarCount += 1;
     SkinItem& item = *record->item(position);

@@ -38,10 +38,11 @@ void DrawBackgroundImage(GpGraphics* graphics, const EngineState& engine,
     const int imageWidth = static_cast<int>(resources.BackgroundWidth);
     const int imageHeight = static_cast<int>(resources.BackgroundHeight);
     const int B = frame.bannerHeight;
+    const int fadeDepth = frame.scale(kBannerFadeDepth), fadeLength = frame.scale(kImageFadeLength);
     const int destinationX = std::max(frame.width - imageWidth, 0);
     const int sourceX = std::max(imageWidth - frame.width, 0);
     const int width = imageWidth - sourceX;
-    const int height = std::min(imageHeight, B + kBannerFadeDepth);
+    const int height = std::min(imageHeight, B + fadeDepth);
     DrawImagePart(graphics, image, static_cast<float>(destinationX), 0, static_cast<float>(width),
                   static_cast<float>(height), static_cast<float>(sourceX), 0,
                   static_cast<float>(width), static_cast<float>(height));
@@ -49,12 +50,12 @@ void DrawBackgroundImage(GpGraphics* graphics, const EngineState& engine,
     const ARGB clear = ColorToArgb(resources.BackgroundColor, 0);
     if (destinationX > 0) {
         const float left = static_cast<float>(destinationX);
-        FillGradient(graphics, {left, 0}, {left + kImageFadeLength, 0}, opaque, clear,
-                     destinationX, 0, kImageFadeLength, B + kBannerFadeDepth);
+        FillGradient(graphics, {left, 0}, {left + fadeLength, 0}, opaque, clear, destinationX, 0,
+                     fadeLength, B + fadeDepth);
     }
     const float top = static_cast<float>(B);
-    FillGradient(graphics, {0, top}, {0, top + kBannerFadeDepth}, clear, opaque, 0, B,
-                 frame.width, kBannerFadeDepth);
+    FillGradient(graphics, {0, top}, {0, top + fadeDepth}, clear, opaque, 0, B, frame.width,
+                 fadeDepth);
 }
 
 // A solid fill of whole pixels. An opaque colour goes through GDI: the same pixels, at a
@@ -73,9 +74,10 @@ void FillSolid(SurfacePainter& painter, GpSolidFill* brush, int x, int y, int wi
 void DrawStatusStrip(SurfacePainter& painter, GpImage* sheet, const FrameMetrics& frame) {
     const int W = frame.width, H = frame.height, S = frame.statusHeight;
     if (S <= 0) return;
-    painter.ImagePart(sheet, 2, H - S - 3, W - 4, S, kStatusBand);
+    const platform::DpiScale& scale = frame.scale;
+    painter.ImagePart(sheet, scale(2), H - S - scale(3), W - scale(4), S, kStatusBand);
     if (frame.sizeBox && !frame.maximized)
-        painter.ImagePart(sheet, W - 14, H - 14, 12, 12, kSizeGrip);
+        painter.ImagePart(sheet, W - scale(14), H - scale(14), scale(12), scale(12), kSizeGrip);
 }
 
 // The frame pen's one-pixel rectangle (x, y, width, height), laid as four strips in the pen's
@@ -97,20 +99,22 @@ void DrawOutline(GpGraphics* graphics, GpPen* pen, int x, int y, int width, int 
         gdip::GdipFillRectangleI(graphics, fill.get(), strip.x, strip.y, strip.width, strip.height);
 }
 
-// The outline's right side lands on x = W - 3, its bottom where the status band begins.
+// The outline's right side lands on x = W - 3, its bottom where the status band begins (design
+// pixels); the outline stays one pixel wide at every scale.
 void DrawPanel(SurfacePainter& painter, const EngineResources& resources,
                const FrameMetrics& frame) {
-    const int B = frame.bannerHeight;
-    const int panelWidth = frame.width - 5;
-    const int panelHeight = frame.height - B - frame.statusHeight - 3;
-    FillSolid(painter, resources.FaceFill.get(), 3, B + 1, panelWidth - 1, panelHeight - 1);
-    DrawOutline(painter.graphics(), resources.FramePen.get(), 2, B, panelWidth, panelHeight);
+    const platform::DpiScale& scale = frame.scale;
+    const int B = frame.bannerHeight, left = scale(2);
+    const int panelWidth = frame.width - left - scale(3);
+    const int panelHeight = frame.height - B - frame.statusHeight - scale(3);
+    FillSolid(painter, resources.FaceFill.get(), left + 1, B + 1, panelWidth - 1, panelHeight - 1);
+    DrawOutline(painter.graphics(), resources.FramePen.get(), left, B, panelWidth, panelHeight);
 }
 
 // Four corner tiles and four edge tiles, each edge one tile stretched along it.
 void DrawBorder(SurfacePainter& painter, GpImage* sheet, const FrameMetrics& frame) {
     const int W = frame.width, H = frame.height;
-    const int t = static_cast<int>(kBorderTile);
+    const int t = frame.scale(static_cast<int>(kBorderTile));
     const float middleX = kBorderLeft + kBorderTile, middleY = kBorderTop + kBorderTile;
     const struct {
         int x, y, width, height;
@@ -139,7 +143,7 @@ void DrawFrameBackground(SurfacePainter& painter, const EngineState& engine,
     GpImage* sheet = resources.SpriteSheet.image.get();
     FillSolid(painter, resources.ThemeBrush.get(), 0, 0, frame.width, frame.height);
     DrawBackgroundImage(graphics, engine, frame);
-    painter.ImagePart(sheet, 0, 0, frame.width, kGlossHeight, kGlossBand);
+    painter.ImagePart(sheet, 0, 0, frame.width, frame.scale(kGlossHeight), kGlossBand);
     DrawStatusStrip(painter, sheet, frame);
     DrawPanel(painter, resources, frame);
     DrawBorder(painter, sheet, frame);

@@ -24,7 +24,8 @@ enum CaptionKind : int32_t {
     HelpButton = 7,
 };
 
-// Toolbar items sit in one row in the toolbar band, 2 pixels apart.
+// Toolbar items sit in one row in the toolbar band, 2 pixels apart (design pixels, see
+// platform/dpi_scale.h; `nextToolbarX` counts in them too).
 inline constexpr int32_t kFirstToolbarX = 5;
 inline constexpr int32_t kToolbarStep = 62;
 inline constexpr int32_t kToolbarY = 27;

@@ -3,6 +3,9 @@
 #pragma once
 #include <windows.h>
 
+#include <map>
+
+#include "platform/dpi_scale.h"
 #include "platform/handles.h"
 #include "skin/toolkit/gdiplus_api.h"
 #include "skin/toolkit/image.h"
@@ -20,6 +23,12 @@ struct ApplicationIcon {
 // for ".exe" files, taken even when the shell gives none.
 ApplicationIcon LoadApplicationIcon(HINSTANCE instance);
 
+// The caption's and the items' fonts at one scale.
+struct LabelFonts {
+    OwnedFont caption;
+    OwnedFont item;
+};
+
 struct EngineResources {
     LoadedImage SpriteSheet;
     SolidFill HaloBrush;
@@ -27,6 +36,7 @@ struct EngineResources {
     OwnedPen FramePen;
     OwnedFont CaptionFont;
     OwnedFont ItemFont;
+    std::map<int, LabelFonts> ScaledFonts;  // by DPI, made as frames at other scales need them
     OwnedStringFormat CenterFormat;
     OwnedStringFormat LeftFormat;
     ApplicationIcon AppIcon;
@@ -53,6 +63,10 @@ struct ChildPaintKit {
 
 // Sprite sheet, brushes, pen, fonts, string formats and the default item icon.
 void CreateDrawingResources(EngineResources& resources);
+
+// The caption's font at `scale`: `CaptionFont` at the design scale, else made on first use.
+GpFont* CaptionFontAt(EngineResources& resources, platform::DpiScale scale);
+GpFont* ItemFontAt(EngineResources& resources, platform::DpiScale scale);
 
 // The control bitmap in its memory DC, the default font and the face colour with its brushes.
 void CreateChildPaintKit(ChildPaintKit& kit, EngineResources& resources);

@@ -39,17 +39,20 @@ namespace {
 using testsupport::InitializeRuntimeOnce;
 using testsupport::SkinnedMainWindowInProcess;
 
-// The box leaves the frame's 3-pixel left and right sizing edges free.
-TEST(BrowserBoxPlace, FollowsTheClientSizeAndClampsAtZero) {
-    struct Case { int w, h; RECT place; } cases[] = {
-        {744, 484, {3, 81, 741, 455}},   // the design size's client area
-        {1000, 700, {3, 81, 997, 671}},
-        {7, 111, {3, 81, 4, 82}},        // one pixel each way
-        {6, 110, {3, 81, 3, 81}},        // nothing left
-        {1, 50, {3, 81, 3, 81}},         // too small: clamped, never negative
+// The box leaves the frame's 3-pixel left and right sizing edges free, at every scale.
+TEST(BrowserBoxPlace, FollowsTheClientSizeAndScaleAndClampsAtZero) {
+    struct Case { int w, h, dpi; RECT place; } cases[] = {
+        {744, 484, 96, {3, 81, 741, 455}},   // the design size's client area
+        {1000, 700, 96, {3, 81, 997, 671}},
+        {7, 111, 96, {3, 81, 4, 82}},        // one pixel each way
+        {6, 110, 96, {3, 81, 3, 81}},        // nothing left
+        {1, 50, 96, {3, 81, 3, 81}},         // too small: clamped, never negative
+        {1140, 825, 144, {5, 122, 1135, 781}},  // 150 %: 5, 122 and 44 (4.5, 121.5, 43.5 rounded up)
+        {1520, 1100, 192, {6, 162, 1514, 1042}},  // 200 %: everything doubled
+        {9, 166, 144, {5, 122, 5, 122}},       // nothing left at 150 %
     };
     for (const Case& c : cases) {
-        RECT r = lumora::BrowserBoxPlace(c.w, c.h);
+        RECT r = lumora::BrowserBoxPlace(c.w, c.h, platform::DpiScale(c.dpi));
         EXPECT_EQ(r.left, c.place.left);
         EXPECT_EQ(r.top, c.place.top);
         EXPECT_EQ(r.right, c.place.right) << c.w << " x " << c.h;
@@ -112,7 +115,7 @@ TEST_F(MainWindowInProcess, LaysOutTheBrowserBoxOnEveryResize) {
         SetWindowPos(window().hwnd(), nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
                      SWP_NOMOVE | SWP_NOZORDER);
         SIZE actual = window().ClientSize();
-        RECT expected = lumora::BrowserBoxPlace(actual.cx, actual.cy);
+        RECT expected = lumora::BrowserBoxPlace(actual.cx, actual.cy, platform::DpiScale());
         RECT place = window().Get<platform::BrowserBox>("超文本浏览框1")->Place();
         EXPECT_EQ(place.left, 3);
         EXPECT_EQ(place.top, 81);
