@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "skin/paint/halo_text.h"
+#include "skin/paint/sheet_art.h"
 #include "skin/paint/sprite_sheet.h"
 #include "skin/paint/surface_painter.h"
 #include "skin/state/state.h"
@@ -67,10 +68,10 @@ float CaptionRow(const SkinItem& item) {
     return kCaptionNormalRow;
 }
 
-void DrawCaptionButton(const SkinItem& item, SurfacePainter& painter, GpImage* sheet) {
+void DrawCaptionButton(const SkinItem& item, SurfacePainter& painter, const SheetArt& art) {
     const CaptionColumn column = CaptionColumnOf(item.kind);
-    painter.ImagePart(sheet, item.x, item.y, item.width, item.height,
-                      SheetRect{column.x, CaptionRow(item), column.width, kCaptionCellHeight});
+    painter.ImagePart(art.image, item.x, item.y, item.width, item.height,
+                      art(SheetRect{column.x, CaptionRow(item), column.width, kCaptionCellHeight}));
 }
 
 void DrawToolbarItem(const SkinItem& item, SurfacePainter& painter, EngineResources& resources,
@@ -82,10 +83,12 @@ void DrawToolbarItem(const SkinItem& item, SurfacePainter& painter, EngineResour
         column = kItemHoverColumn;
     if (column >= 0) {
         // The backgrounds are as big as the items: the item's own size in the sheet's pixels.
-        const float width = static_cast<float>(item.width) * platform::kDesignDpi / scale.dpi();
-        const float height = static_cast<float>(item.height) * platform::kDesignDpi / scale.dpi();
-        painter.ImagePart(resources.SpriteSheet.image.get(), item.x, item.y, item.width,
-                          item.height, SheetRect{column, kItemBackgroundRow, width, height});
+        const SheetArt art = SheetArtFor(scale);
+        const float width = static_cast<float>(item.width) * art.scale.dpi() / scale.dpi();
+        const float height = static_cast<float>(item.height) * art.scale.dpi() / scale.dpi();
+        const SheetRect cell = art(SheetRect{column, kItemBackgroundRow, 0, 0});
+        painter.ImagePart(art.image, item.x, item.y, item.width, item.height,
+                          SheetRect{cell.x, cell.y, width, height});
     }
     const int iconSize = scale(kItemIconSize);
     DrawIconEx(painter.dc(), item.x + (item.width - iconSize) / 2, item.y + scale(2), item.icon,
@@ -113,7 +116,7 @@ void DrawItem(const SkinItem& item, SurfacePainter& painter, platform::DpiScale 
     EngineResources& resources = engine->resources;
     switch (item.type) {
         case CaptionButtonItem:
-            DrawCaptionButton(item, painter, resources.SpriteSheet.image.get());
+            DrawCaptionButton(item, painter, SheetArtFor(scale));
             break;
         case ToolbarItem:
             DrawToolbarItem(item, painter, resources, scale);

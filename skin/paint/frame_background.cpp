@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "skin/toolkit/colors_fonts.h"
+#include "skin/paint/sheet_art.h"
 #include "skin/paint/sprite_sheet.h"
 #include "skin/paint/surface_painter.h"
 #include "skin/state/state.h"
@@ -71,13 +72,13 @@ void FillSolid(SurfacePainter& painter, GpSolidFill* brush, int x, int y, int wi
     gdip::GdipFillRectangleI(painter.graphics(), brush, x, y, width, height);
 }
 
-void DrawStatusStrip(SurfacePainter& painter, GpImage* sheet, const FrameMetrics& frame) {
+void DrawStatusStrip(SurfacePainter& painter, const SheetArt& art, const FrameMetrics& frame) {
     const int W = frame.width, H = frame.height, S = frame.statusHeight;
     if (S <= 0) return;
     const platform::DpiScale& scale = frame.scale;
-    painter.ImagePart(sheet, scale(2), H - S - scale(3), W - scale(4), S, kStatusBand);
+    painter.ImagePart(art.image, scale(2), H - S - scale(3), W - scale(4), S, art(kStatusBand));
     if (frame.sizeBox && !frame.maximized)
-        painter.ImagePart(sheet, W - scale(14), H - scale(14), scale(12), scale(12), kSizeGrip);
+        painter.ImagePart(art.image, W - scale(14), H - scale(14), scale(12), scale(12), art(kSizeGrip));
 }
 
 // The frame pen's one-pixel rectangle (x, y, width, height), laid as four strips in the pen's
@@ -112,7 +113,7 @@ void DrawPanel(SurfacePainter& painter, const EngineResources& resources,
 }
 
 // Four corner tiles and four edge tiles, each edge one tile stretched along it.
-void DrawBorder(SurfacePainter& painter, GpImage* sheet, const FrameMetrics& frame) {
+void DrawBorder(SurfacePainter& painter, const SheetArt& art, const FrameMetrics& frame) {
     const int W = frame.width, H = frame.height;
     const int t = frame.scale(static_cast<int>(kBorderTile));
     const float middleX = kBorderLeft + kBorderTile, middleY = kBorderTop + kBorderTile;
@@ -130,8 +131,8 @@ void DrawBorder(SurfacePainter& painter, GpImage* sheet, const FrameMetrics& fra
         {W - t, H - t, t, t, kBorderRight, kBorderBottom},      // bottom-right corner
     };
     for (const auto& piece : pieces)
-        painter.ImagePart(sheet, piece.x, piece.y, piece.width, piece.height,
-                          SheetRect{piece.sourceX, piece.sourceY, kBorderTile, kBorderTile});
+        painter.ImagePart(art.image, piece.x, piece.y, piece.width, piece.height,
+                          art(SheetRect{piece.sourceX, piece.sourceY, kBorderTile, kBorderTile}));
 }
 
 }  // namespace
@@ -140,13 +141,13 @@ void DrawFrameBackground(SurfacePainter& painter, const EngineState& engine,
                          const FrameMetrics& frame) {
     const EngineResources& resources = engine.resources;
     GpGraphics* graphics = painter.graphics();
-    GpImage* sheet = resources.SpriteSheet.image.get();
+    const SheetArt art = SheetArtFor(frame.scale);
     FillSolid(painter, resources.ThemeBrush.get(), 0, 0, frame.width, frame.height);
     DrawBackgroundImage(graphics, engine, frame);
-    painter.ImagePart(sheet, 0, 0, frame.width, frame.scale(kGlossHeight), kGlossBand);
-    DrawStatusStrip(painter, sheet, frame);
+    painter.ImagePart(art.image, 0, 0, frame.width, frame.scale(kGlossHeight), art(kGlossBand));
+    DrawStatusStrip(painter, art, frame);
     DrawPanel(painter, resources, frame);
-    DrawBorder(painter, sheet, frame);
+    DrawBorder(painter, art, frame);
 }
 
 }  // namespace skin

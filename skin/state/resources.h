@@ -31,6 +31,7 @@ struct LabelFonts {
 
 struct EngineResources {
     LoadedImage SpriteSheet;
+    std::map<int, LoadedImage> ScaledSheets;  // by DPI, loaded as frames at other scales need them
     SolidFill HaloBrush;
     SolidFill TextBrush;
     OwnedPen FramePen;

@@ -1,22 +1,27 @@
 // The skin at the display's scale: a test frame made aware as the programs' manifests make them
 // comes up laid out, lettered and hit-tested at the screen's DPI (run at 96, and at 144 and 192
 // in the prefixes of tests/fixtures/dpi-prefix), and a WM_DPICHANGED recomposes it at the new
-// scale in the rectangle the system suggests. Screen readers get the places as painted.
+// scale in the rectangle the system suggests, its caption buttons drawn from the sheet made for
+// that scale. Screen readers get the places as painted.
 #include <windows.h>
 #include <oleacc.h>
 
 #include <gtest/gtest.h>
 
 #include "platform/com_ref.h"
+#include "skin/assets/embedded_images.h"
 #include "skin/engine.h"
 #include "skin/paint/frame_metrics.h"
 #include "skin/paint/frame_surfaces.h"
+#include "skin/paint/sheet_art.h"
+#include "skin/toolkit/image.h"
 #include "skin/state/frame_scale.h"
 #include "skin/state/properties.h"
 #include "skin/state/state.h"
 #include "tests/support/accessible_reads.h"
 #include "tests/support/dpi_awareness.h"
 #include "tests/unit/skin_frame_fixture.h"
+#include "tests/unit/skin_pixels.h"
 
 using namespace skin;
 using platform::ComRef;
@@ -92,6 +97,30 @@ protected:
                   skintest::kPreviousHitCode);
     }
 
+    // The close button is the sheet's close cell for the scale, pixel for pixel over the
+    // background: drawn for the scale, not a 100 % cell stretched.
+    static void ExpectCaptionArtOf(HWND frame, const DpiScale& s) {
+        const int sheetDpi = SheetDpiFor(s);
+        EXPECT_EQ(sheetDpi, s.dpi()) << "a sheet is drawn for each scale tested";
+        const LoadedImage sheet = ImageFromBytes(SpriteSheetPngAt(sheetDpi));
+        ASSERT_TRUE(sheet.image);
+        auto* bitmap = reinterpret_cast<Gdiplus::GpBitmap*>(sheet.image.get());
+        const DpiScale art(sheetDpi);
+        const FrameSurfaces surfaces = GetFrameSurfaces(frame);
+        const RECT cell = Item(frame, kClose).rect;
+        int wrong = 0;
+        for (int y = cell.top; y < cell.bottom; ++y)
+            for (int x = cell.left; x < cell.right; ++x) {
+                Gdiplus::ARGB argb = 0;
+                gdip::GdipBitmapGetPixel(bitmap, art(162) + x - cell.left, art(145) + y - cell.top, &argb);
+                const skintest::Rgba piece{int((argb >> 16) & 0xFF), int((argb >> 8) & 0xFF), int(argb & 0xFF),
+                                           int(argb >> 24)};
+                const COLORREF expected = skintest::Over(GetPixel(surfaces.back, x, y), piece);
+                if (skintest::ColourDistance(GetPixel(surfaces.cache, x, y), expected) > 3) ++wrong;
+            }
+        EXPECT_EQ(wrong, 0) << "of " << (cell.right - cell.left) * (cell.bottom - cell.top) << " pixels";
+    }
+
     // The colour the composed frame has at (x, y).
     static COLORREF Composed(HWND frame, int x, int y) { return GetPixel(GetFrameSurfaces(frame).cache, x, y); }
 };
@@ -108,6 +137,7 @@ TEST_F(SkinDpiTest, AFrameComesUpLaidOutAtItsWindowsDpi) {
     const HWND frame = ChannelFrame(s(800), s(600));
     ExpectLaidOutAt(frame, s);
     ExpectEdgeAt(frame, s);
+    ExpectCaptionArtOf(frame, s);
 }
 
 // From whatever scale the frame came up at to 150 %, and from there to 200 %, each time into a
@@ -124,6 +154,7 @@ TEST_F(SkinDpiTest, WmDpiChangedTakesTheSuggestedRectangleAndRecomposesAtTheNewS
         EXPECT_TRUE(SameRect(now, suggested)) << testsupport::Show(now);
         ExpectLaidOutAt(frame, s);
         ExpectEdgeAt(frame, s);
+        ExpectCaptionArtOf(frame, s);
         // Composed again: the panel's face begins one pixel below the banner of this scale, and
         // the status strip's art covers the rows above the bottom edge.
         const int middle = s(350);

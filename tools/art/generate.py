@@ -50,6 +50,10 @@ def write(written, relative, data, expected_size=None):
 def main():
     written = {}
     write(written, "skin/assets/sprite_sheet.png", png_bytes(sprites.build()))
+    # The same sheet drawn for each other display scale, named by its percentage.
+    for dpi in sprites.SCALES[1:]:
+        write(written, f"skin/assets/sprite_sheet_{dpi * 100 // sprites.DESIGN_DPI}.png",
+              png_bytes(sprites.build(dpi)))
     write(written, "skin/assets/control.bmp", formats.bmp_24(controls.build()), 26454)
     write(written, "skin/assets/default_item.ico",
           formats.ico(default_icon.build(), 32, theme.ICON_MATTE), 4286)
