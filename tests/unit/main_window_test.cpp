@@ -22,6 +22,7 @@
 #include "main/program_state.h"
 #include "platform/controls/browser_box.h"
 #include "platform/controls/picture_box.h"
+#include "skin/paint/frame_metrics.h"
 #include "skin/paint/frame_surfaces.h"
 #include "skin/paint/halo_text.h"
 #include "skin/paint/paint_frame.h"
@@ -530,6 +531,41 @@ TEST_F(SkinnedMainWindowInProcess, EachChannelClickLoadsItsRowsPage) {
         EXPECT_FALSE(lumora::MainPictureBox()->IsVisible());
     }
     EXPECT_EQ(record().item(record().itemCount())->selected, 1) << "the selection never moves";
+}
+
+// Moved to a monitor at 150 % and back: each time the window takes the suggested rectangle, and
+// the frame, the channel bar, the browser box and the picture box are laid out at the new scale.
+TEST_F(SkinnedMainWindowInProcess, AWmDpiChangedTakesTheSuggestedRectangleAndLaysOutAtTheNewScale) {
+    RECT before{};
+    GetWindowRect(hwnd(), &before);
+    RECT onTheOther{60, 40, 60 + 1140, 40 + 825};
+    const struct {
+        int dpi;
+        RECT suggested;
+    } moves[] = {{144, onTheOther}, {96, before}};
+    for (const auto& move : moves) {
+        SCOPED_TRACE(testing::Message() << move.dpi << " DPI");
+        const platform::DpiScale s(move.dpi);
+        RECT suggested = move.suggested;
+        SendMessageA(hwnd(), WM_DPICHANGED, MAKEWPARAM(move.dpi, move.dpi), reinterpret_cast<LPARAM>(&suggested));
+        RECT now{};
+        GetWindowRect(hwnd(), &now);
+        EXPECT_TRUE(EqualRect(&now, &move.suggested));
+        EXPECT_EQ(lumora::MainWindow()->scale(), s);
+        EXPECT_EQ(skin::ReadFrameMetrics(hwnd()).bannerHeight, s(80));
+        const RECT firstChannel = record().item(8)->rect;  // after the six buttons, restore and the status
+        EXPECT_EQ(firstChannel.left, s(5));
+        EXPECT_EQ(firstChannel.top, s(27));
+        EXPECT_EQ(firstChannel.right - firstChannel.left, s(60));
+        EXPECT_EQ(firstChannel.bottom - firstChannel.top, s(52));
+        const SIZE client = lumora::MainWindow()->ClientSize();
+        const RECT expected = lumora::BrowserBoxPlace(client.cx, client.cy, s);
+        const RECT browser = lumora::MainBrowserBox()->Place();
+        EXPECT_TRUE(EqualRect(&browser, &expected));
+        const RECT picture = lumora::MainPictureBox()->Place();
+        const RECT scaledPicture{s(3), s(81), s(3) + s(190), s(81) + s(55)};
+        EXPECT_TRUE(EqualRect(&picture, &scaledPicture));
+    }
 }
 
 }  // namespace
