@@ -4,6 +4,7 @@
 #include "skin/paint/frame_layout.h"
 #include "skin/paint/paint_frame.h"
 #include "skin/state/frame_scale.h"
+#include "skin/state/item_icon.h"
 #include "skin/state/state.h"
 
 namespace skin {
@@ -11,7 +12,10 @@ namespace skin {
 LRESULT OnDpiChanged(HWND frame, WindowRecord* record, WPARAM wParam, LPARAM lParam) {
     const platform::DpiScale scale(LOWORD(wParam));
     SetFrameScale(frame, scale);
-    if (record) PlaceToolbarItems(*record, scale);
+    if (record) {
+        PlaceToolbarItems(*record, scale);
+        for (SkinItem& item : record->items) RescaleItemIcon(item, scale);
+    }
     // The size change this brings composes the frame at the new scale already; one that keeps
     // the size is composed below.
     if (const auto* suggested = reinterpret_cast<const RECT*>(lParam))

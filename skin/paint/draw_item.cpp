@@ -12,7 +12,6 @@
 namespace skin {
 namespace {
 
-constexpr int kItemIconSize = 32;
 constexpr int kItemTextLine = 16;
 
 // Where an item's text goes, as DrawHaloText takes it, and in which font.
@@ -90,7 +89,7 @@ void DrawToolbarItem(const SkinItem& item, SurfacePainter& painter, EngineResour
         painter.ImagePart(art.image, item.x, item.y, item.width, item.height,
                           SheetRect{cell.x, cell.y, width, height});
     }
-    const int iconSize = scale(kItemIconSize);
+    const int iconSize = scale(kToolbarIconSize);
     DrawIconEx(painter.dc(), item.x + (item.width - iconSize) / 2, item.y + scale(2), item.icon,
                iconSize, iconSize, 0, nullptr, DI_NORMAL);
     DrawItemText(item, painter, resources, scale);

@@ -333,23 +333,37 @@ TEST(ChannelTable, LabelsPagesAndIconsInBarOrder) {
         SCOPED_TRACE(row.label);
         EXPECT_STREQ(channel.label, row.label);
         EXPECT_STREQ(channel.pagePath, row.path);
-        ASSERT_EQ(channel.iconSize, row.bytes);
+        // The 100 % image first, as its own .ico file of `row.bytes` holds it (22 bytes of header
+        // and directory, then the image), then one 32-bit image for each of 125, 150, 175, 200 %.
         const unsigned char* ico = channel.icon;
         auto u16 = [ico](size_t at) { return ico[at] | ico[at + 1] << 8; };
         auto u32 = [&](size_t at) { return static_cast<unsigned long>(u16(at) | u16(at + 2) << 16); };
         EXPECT_EQ(u16(2), 1);  // an icon file
-        EXPECT_EQ(u16(4), 1);  // with one image
+        ASSERT_EQ(u16(4), 5);  // with five images
         EXPECT_EQ(ico[6], row.size);
         EXPECT_EQ(ico[7], row.size);
+        EXPECT_EQ(u32(6 + 8), row.bytes - 22) << "the 100 % image's bytes";
         unsigned long header = u32(18);
         ASSERT_LT(header + 16, channel.iconSize);
         EXPECT_EQ(u32(header + 4), static_cast<unsigned long>(row.size));
         EXPECT_EQ(u32(header + 8), static_cast<unsigned long>(2 * row.size)) << "colour and mask halves";
         EXPECT_EQ(u16(header + 14), row.bitsPerPixel);
-        pictures.insert(std::string(reinterpret_cast<const char*>(ico), channel.iconSize));
+        const int scaledSizes[] = {40, 48, 56, 64};
+        for (int k = 0; k < 4; ++k) {
+            const size_t entry = 6 + 16 * (k + 1);
+            EXPECT_EQ(ico[entry], scaledSizes[k]);
+            const unsigned long image = u32(entry + 12);
+            ASSERT_LT(image + 16, channel.iconSize);
+            EXPECT_EQ(u32(image + 4), static_cast<unsigned long>(scaledSizes[k]));
+            EXPECT_EQ(u16(image + 14), 32);
+        }
+        pictures.insert(std::string(reinterpret_cast<const char*>(ico + header), row.bytes - 22));
     }
     EXPECT_EQ(pictures.size(), lumora::kChannelCount) << "twelve different pictures";
-    EXPECT_EQ(lumora::kChannels[10].icon, kTrayIconIco) << "Lumora首页 shows the tray icon";
+    // Lumora首页 shows the tray icon's picture at 100 %.
+    const unsigned char* home = lumora::kChannels[10].icon;
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(home + (home[18] | home[19] << 8)), kTrayIconIco_size - 22),
+              std::string(reinterpret_cast<const char*>(kTrayIconIco + 22), kTrayIconIco_size - 22));
 }
 
 // The tray icon's picture before and after each size change the main window handles.
@@ -534,15 +548,19 @@ TEST_F(SkinnedMainWindowInProcess, EachChannelClickLoadsItsRowsPage) {
 }
 
 // Moved to a monitor at 150 % and back: each time the window takes the suggested rectangle, and
-// the frame, the channel bar, the browser box and the picture box are laid out at the new scale.
+// the frame, the channel bar (with its icons' images for the scale), the browser box and the
+// picture box are laid out at the new scale.
 TEST_F(SkinnedMainWindowInProcess, AWmDpiChangedTakesTheSuggestedRectangleAndLaysOutAtTheNewScale) {
     RECT before{};
     GetWindowRect(hwnd(), &before);
     RECT onTheOther{60, 40, 60 + 1140, 40 + 825};
+    // The first channel's icon: at 150 % its 48-px image, drawn for the scale; at 100 % its first
+    // (64-px) image made at the system's icon size, 32 px, as always.
     const struct {
         int dpi;
         RECT suggested;
-    } moves[] = {{144, onTheOther}, {96, before}};
+        int iconWidth;
+    } moves[] = {{144, onTheOther, 48}, {96, before, 32}};
     for (const auto& move : moves) {
         SCOPED_TRACE(testing::Message() << move.dpi << " DPI");
         const platform::DpiScale s(move.dpi);
@@ -558,6 +576,13 @@ TEST_F(SkinnedMainWindowInProcess, AWmDpiChangedTakesTheSuggestedRectangleAndLay
         EXPECT_EQ(firstChannel.top, s(27));
         EXPECT_EQ(firstChannel.right - firstChannel.left, s(60));
         EXPECT_EQ(firstChannel.bottom - firstChannel.top, s(52));
+        ICONINFO icon{};
+        ASSERT_TRUE(GetIconInfo(record().item(8)->icon, &icon));
+        BITMAP colour{};
+        GetObjectW(icon.hbmColor ? icon.hbmColor : icon.hbmMask, sizeof colour, &colour);
+        if (icon.hbmColor) DeleteObject(icon.hbmColor);
+        DeleteObject(icon.hbmMask);
+        EXPECT_EQ(colour.bmWidth, move.iconWidth) << "the image drawn for the scale";
         const SIZE client = lumora::MainWindow()->ClientSize();
         const RECT expected = lumora::BrowserBoxPlace(client.cx, client.cy, s);
         const RECT browser = lumora::MainBrowserBox()->Place();

@@ -60,6 +60,12 @@ def main():
     for _, name, size, bits, draw in channels.CHANNELS:
         write(written, f"main/assets/{name}", formats.ico(draw(size), bits, theme.ICON_MATTE),
               channels.ICO_SIZES[size, bits])
+    # Each channel's icon for the bar at every scale: its 100 % image first (the same bytes), then
+    # one 32-bit image for each other scale, drawn at 32 px times the scale.
+    for _, name, size, bits, draw in channels.CHANNELS:
+        single = (ROOT / "main/assets" / name).read_bytes()
+        scaled = [formats.ico(draw(sprites.Scale(dpi)(32)), 32, theme.ICON_MATTE) for dpi in sprites.SCALES[1:]]
+        write(written, f"main/assets/{name[:-len('.ico')]}_scales.ico", formats.ico_set([single] + scaled))
     draws = {name: draw for _, name, _, _, draw in channels.CHANNELS}
     for relative, channel in PROGRAM_ICONS:
         singles = [formats.ico(draws[channel](size), 32, theme.ICON_MATTE) for size in PROGRAM_ICON_SIZES]
