@@ -23,6 +23,7 @@
 #include "platform/controls/browser_box.h"
 #include "platform/controls/picture_box.h"
 #include "skin/paint/frame_metrics.h"
+#include "skin/toolkit/icon_from_ico.h"
 #include "skin/paint/frame_surfaces.h"
 #include "skin/paint/halo_text.h"
 #include "skin/paint/paint_frame.h"
@@ -364,6 +365,31 @@ TEST(ChannelTable, LabelsPagesAndIconsInBarOrder) {
     const unsigned char* home = lumora::kChannels[10].icon;
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(home + (home[18] | home[19] << 8)), kTrayIconIco_size - 22),
               std::string(reinterpret_cast<const char*>(kTrayIconIco + 22), kTrayIconIco_size - 22));
+}
+
+// The image a toolbar item takes from a channel's file at each scale: the first at 100 %, else
+// the narrowest at least 32 px times the scale (the later of two as wide), else the widest.
+TEST(ChannelTable, EachScaleTakesTheImageDrawnForIt) {
+    const skin::ByteSpan file(kChannelIcon_hd_badge, kChannelIcon_hd_badge_size);  // 64 (8-bit), 40, 48, 56, 64
+    const struct {
+        int dpi, width;
+    } cases[] = {
+        {96, 32},   // the 100 % image at the system's icon size
+        {100, 40},  // 33 px wanted: scaled down from 40 rather than up from 32
+        {120, 40}, {144, 48}, {168, 56}, {192, 64},
+        {288, 64},  // beyond 200 %: the widest
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.dpi);
+        const platform::UniqueIcon icon = skin::IconForScale(file, 32, platform::DpiScale(c.dpi));
+        ICONINFO info{};
+        ASSERT_TRUE(GetIconInfo(icon.get(), &info));
+        BITMAP colour{};
+        GetObjectW(info.hbmColor, sizeof colour, &colour);
+        DeleteObject(info.hbmColor);
+        DeleteObject(info.hbmMask);
+        EXPECT_EQ(colour.bmWidth, c.width);
+    }
 }
 
 // The tray icon's picture before and after each size change the main window handles.
