@@ -12,17 +12,17 @@ SheetRect SheetArt::operator()(const SheetRect& design) const {
     return SheetRect{at(design.x), at(design.y), at(design.width), at(design.height)};
 }
 
-int SheetDpiFor(platform::DpiScale frame) {
-    for (int dpi : kSheetDpis)
+int ArtDpiFor(platform::DpiScale frame) {
+    for (int dpi : kArtDpis)
         if (dpi >= frame.dpi()) return dpi;
-    return kSheetDpis[std::size(kSheetDpis) - 1];
+    return kArtDpis[std::size(kArtDpis) - 1];
 }
 
 SheetArt SheetArtFor(platform::DpiScale frame) {
     EngineState* engine = Engine();
     if (!engine) return {};
     EngineResources& resources = engine->resources;
-    const int dpi = SheetDpiFor(frame);
+    const int dpi = ArtDpiFor(frame);
     if (dpi == platform::kDesignDpi) return SheetArt{resources.SpriteSheet.image.get(), platform::DpiScale()};
     LoadedImage& sheet = resources.ScaledSheets[dpi];
     if (!sheet.image) sheet = ImageFromBytes(SpriteSheetPngAt(dpi));

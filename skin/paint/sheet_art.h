@@ -17,7 +17,7 @@ struct SheetArt {
 };
 
 // The DPI of the sheet a frame at `frame` draws from.
-int SheetDpiFor(platform::DpiScale frame);
+int ArtDpiFor(platform::DpiScale frame);
 
 // That sheet, loaded on first use.
 SheetArt SheetArtFor(platform::DpiScale frame);

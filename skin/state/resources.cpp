@@ -86,6 +86,18 @@ void CreateDrawingResources(EngineResources& resources) {
     resources.DefaultItemIcon = IconFromIcoBytes(DefaultItemIco(), 0);
 }
 
+HDC ControlFacesAt(ChildPaintKit& kit, int artDpi) {
+    if (artDpi == platform::kDesignDpi) return kit.hdc.get();
+    ControlFaces& faces = kit.scaledFaces[artDpi];
+    if (!faces.dc) {
+        faces.bitmap = BitmapFromBmpBytes(ControlBitmapBmpAt(artDpi));
+        faces.dc.reset(CreateCompatibleDC(kit.hdc.get()));
+        // The DC's own first bitmap needs no keeping: deleting the DC releases it.
+        if (faces.dc && faces.bitmap) SelectObject(faces.dc.get(), faces.bitmap.get());
+    }
+    return faces.bitmap ? faces.dc.get() : nullptr;
+}
+
 void CreateChildPaintKit(ChildPaintKit& kit, EngineResources& resources) {
     {
         ScreenDC screen;

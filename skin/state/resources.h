@@ -49,10 +49,18 @@ struct EngineResources {
     SolidFill FaceFill;
 };
 
+// A control bitmap selected into a memory DC of its own.
+struct ControlFaces {
+    // Declared first so that it is deleted after the DC it is selected into.
+    platform::UniqueBitmap bitmap;
+    platform::UniqueDC dc;
+};
+
 struct ChildPaintKit {
     // Declared first so that it is deleted after the DC it is selected into.
     platform::UniqueBitmap controlBitmap;
     platform::UniqueDC hdc;
+    std::map<int, ControlFaces> scaledFaces;  // by DPI, made as buttons at other scales need them
     HFONT defaultFont = nullptr;  // a stock font
     platform::UniqueBrush faceBrush;
     COLORREF faceColor = 0;
@@ -68,6 +76,10 @@ void CreateDrawingResources(EngineResources& resources);
 // The caption's font at `scale`: `CaptionFont` at the design scale, else made on first use.
 GpFont* CaptionFontAt(EngineResources& resources, platform::DpiScale scale);
 GpFont* ItemFontAt(EngineResources& resources, platform::DpiScale scale);
+
+// The DC holding the control bitmap drawn for `artDpi` (one of kArtDpis): `hdc` at the design
+// scale, else made on first use; null when it cannot be made.
+HDC ControlFacesAt(ChildPaintKit& kit, int artDpi);
 
 // The control bitmap in its memory DC, the default font and the face colour with its brushes.
 void CreateChildPaintKit(ChildPaintKit& kit, EngineResources& resources);

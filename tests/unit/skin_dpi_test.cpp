@@ -2,7 +2,8 @@
 // comes up laid out, lettered and hit-tested at the screen's DPI (run at 96, and at 144 and 192
 // in the prefixes of tests/fixtures/dpi-prefix), and a WM_DPICHANGED recomposes it at the new
 // scale in the rectangle the system suggests, its caption buttons drawn from the sheet made for
-// that scale. Screen readers get the places as painted.
+// that scale, and its push buttons from the control bitmap drawn for it. Screen readers get the
+// places as painted.
 #include <windows.h>
 #include <oleacc.h>
 
@@ -10,10 +11,12 @@
 
 #include "platform/com_ref.h"
 #include "skin/assets/embedded_images.h"
+#include "skin/children/button_paint.h"
 #include "skin/engine.h"
 #include "skin/paint/frame_metrics.h"
 #include "skin/paint/frame_surfaces.h"
 #include "skin/paint/sheet_art.h"
+#include "skin/toolkit/bitmap_from_bmp.h"
 #include "skin/toolkit/image.h"
 #include "skin/state/frame_scale.h"
 #include "skin/state/properties.h"
@@ -100,7 +103,7 @@ protected:
     // The close button is the sheet's close cell for the scale, pixel for pixel over the
     // background: drawn for the scale, not a 100 % cell stretched.
     static void ExpectCaptionArtOf(HWND frame, const DpiScale& s) {
-        const int sheetDpi = SheetDpiFor(s);
+        const int sheetDpi = ArtDpiFor(s);
         EXPECT_EQ(sheetDpi, s.dpi()) << "a sheet is drawn for each scale tested";
         const LoadedImage sheet = ImageFromBytes(SpriteSheetPngAt(sheetDpi));
         ASSERT_TRUE(sheet.image);
@@ -121,6 +124,33 @@ protected:
         EXPECT_EQ(wrong, 0) << "of " << (cell.right - cell.left) * (cell.bottom - cell.top) << " pixels";
     }
 
+    // A push button on the frame keeps its face's corners as the control bitmap drawn for the
+    // scale has them, pixel for pixel.
+    void ExpectButtonFacesOf(HWND frame, const DpiScale& s) {
+        const HWND button = CreateWindowExA(0, "BUTTON", "OK", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, s(20), s(100),
+                                            s(75), s(23), frame, nullptr, GetModuleHandleA(nullptr), nullptr);
+        ASSERT_TRUE(button);
+        SkinObject()->EnableChildSkinning();
+        skintest::PixelCanvas canvas(s(75), s(23), RGB(0, 0, 0));
+        DrawSkinnedButton(button, canvas.dc());
+        const DpiScale art(ArtDpiFor(s));
+        const platform::UniqueBitmap faces = BitmapFromBmpBytes(ControlBitmapBmpAt(art.dpi()));
+        ASSERT_TRUE(faces);
+        const platform::UniqueDC facesDC(CreateCompatibleDC(canvas.dc()));
+        const HGDIOBJ before = SelectObject(facesDC.get(), faces.get());
+        const int border = art(5), width = art(40), height = art(23);
+        int wrong = 0;
+        for (int y = 0; y < border; ++y)
+            for (int x = 0; x < border; ++x) {
+                wrong += canvas.At(x, y) != GetPixel(facesDC.get(), x, y);  // top left
+                wrong += canvas.At(s(75) - border + x, s(23) - border + y) !=
+                         GetPixel(facesDC.get(), width - border + x, height - border + y);  // bottom right
+            }
+        SelectObject(facesDC.get(), before);
+        EXPECT_EQ(wrong, 0) << "of " << 2 * border * border << " corner pixels";
+        DestroyWindow(button);
+    }
+
     // The colour the composed frame has at (x, y).
     static COLORREF Composed(HWND frame, int x, int y) { return GetPixel(GetFrameSurfaces(frame).cache, x, y); }
 };
@@ -138,6 +168,7 @@ TEST_F(SkinDpiTest, AFrameComesUpLaidOutAtItsWindowsDpi) {
     ExpectLaidOutAt(frame, s);
     ExpectEdgeAt(frame, s);
     ExpectCaptionArtOf(frame, s);
+    ExpectButtonFacesOf(frame, s);
 }
 
 // From whatever scale the frame came up at to 150 %, and from there to 200 %, each time into a
@@ -155,6 +186,7 @@ TEST_F(SkinDpiTest, WmDpiChangedTakesTheSuggestedRectangleAndRecomposesAtTheNewS
         ExpectLaidOutAt(frame, s);
         ExpectEdgeAt(frame, s);
         ExpectCaptionArtOf(frame, s);
+        ExpectButtonFacesOf(frame, s);
         // Composed again: the panel's face begins one pixel below the banner of this scale, and
         // the status strip's art covers the rows above the bottom edge.
         const int middle = s(350);

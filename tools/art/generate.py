@@ -55,6 +55,9 @@ def main():
         write(written, f"skin/assets/sprite_sheet_{dpi * 100 // sprites.DESIGN_DPI}.png",
               png_bytes(sprites.build(dpi)))
     write(written, "skin/assets/control.bmp", formats.bmp_24(controls.build()), 26454)
+    for dpi in sprites.SCALES[1:]:
+        write(written, f"skin/assets/control_{dpi * 100 // sprites.DESIGN_DPI}.bmp",
+              formats.bmp_24(controls.build(dpi)))
     write(written, "skin/assets/default_item.ico",
           formats.ico(default_icon.build(), 32, theme.ICON_MATTE), 4286)
     for _, name, size, bits, draw in channels.CHANNELS:
