@@ -26,7 +26,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
                                 kWidth, kHeight, nullptr, nullptr, instance, nullptr);
     RECT client{};
     GetClientRect(hwnd, &client);
-    const RECT place = lumora::BrowserBoxPlace(client.right, client.bottom);
+    const RECT place = lumora::BrowserBoxPlace(client.right, client.bottom, platform::DpiScale());
     {
         platform::BrowserBox box(hwnd, "browser", place.left, place.top, place.right - place.left,
                                  place.bottom - place.top);

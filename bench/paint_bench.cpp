@@ -4,7 +4,9 @@
 // repaint of one toolbar item and a WM_PAINT served from the cache; then a live resize of the
 // 1920 x 1080 frame by its right edge, its bottom edge and its corner, one pixel a step through
 // SetWindowPos and the frame procedure's WM_SIZE, each step painted on the window, next to a
-// plain window resized the same way.
+// plain window resized the same way. Then the 1920 x 1080 frame once more at 200 % (192 DPI,
+// as a WM_DPICHANGED leaves it): compose+present and the hover repaint as a share of a
+// composition.
 // paint_bench [RUNS]; run through bench/paint-bench, which gives it a screen big enough.
 #include <windows.h>
 
@@ -57,7 +59,7 @@ double MedianMs(int runs, const std::function<void()>& work) {
 }
 
 struct Figures {
-    int width, height;
+    int width, height, dpi;
     double first, compose, blit, composeAndPresent, hover, paint;
 };
 
@@ -174,12 +176,22 @@ void MeasureLiveResizes(int width, int height, HICON icon, Drag* drags, int coun
     }
 }
 
-Figures Measure(int width, int height, int runs, HICON icon) {
+// The frame at `dpi` as a move to a monitor of that scale leaves it, in the same rectangle.
+void Rescale(HWND frame, int dpi) {
+    if (dpi == platform::kDesignDpi) return;
+    RECT place{};
+    GetWindowRect(frame, &place);
+    SendMessageA(frame, WM_DPICHANGED, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(&place));
+    PumpMessages();
+}
+
+Figures Measure(int width, int height, int runs, HICON icon, int dpi = platform::kDesignDpi) {
     int item = 0;
     HWND frame = MainLikeFrame(width, height, icon, &item);
+    Rescale(frame, dpi);
     WindowRecord& record = *LookupWindowRecord(frame);
 
-    Figures f{width, height, 0, 0, 0, 0, 0, 0};
+    Figures f{width, height, dpi, 0, 0, 0, 0, 0, 0};
     f.first = MedianMs(runs, [&] {
         ReleaseFrameSurfaces(frame);
         PaintFrame(frame, 1);
@@ -214,6 +226,7 @@ int main(int argc, char** argv) {
     StartSkinEngine(StartPhase::Resources);
     const platform::UniqueIcon icon = IconFromIcoBytes(DefaultItemIco(), 0);
     const Figures sizes[] = {Measure(800, 600, runs, icon.get()), Measure(1920, 1080, runs, icon.get())};
+    const Figures scaled = Measure(1920, 1080, runs, icon.get(), 192);
     Drag drags[] = {{"right edge", 1, 0}, {"bottom edge", 0, 1}, {"corner", 1, 1}};
     MeasureLiveResizes(1920, 1080, icon.get(), drags, 3);
     std::printf("paint_bench: medians of %d runs, milliseconds\n", runs);
@@ -236,6 +249,16 @@ int main(int argc, char** argv) {
                 100 * big.hover / big.first, big.hover <= 0.05 * big.first ? "met" : "MISSED");
     std::printf("goal compose+present <= 16 ms at 1920x1080: %.3f ms %s\n", big.composeAndPresent,
                 big.composeAndPresent <= 16 ? "met" : "MISSED");
+    std::printf("at 200 %% (%d DPI), 1920x1080: first %.3f, compose %.3f, compose+present %.3f,"
+                " hover %.3f ms\n",
+                scaled.dpi, scaled.first, scaled.compose, scaled.composeAndPresent, scaled.hover);
+    std::printf("goal compose+present <= 16 ms at 1920x1080 and 200%%: %.3f ms %s\n",
+                scaled.composeAndPresent, scaled.composeAndPresent <= 16 ? "met" : "MISSED");
+    // As at 100 %: against a first composition (a forced one reuses what the last drew).
+    std::printf("goal hover < 5%% of a first composition at 1920x1080 and 200%%: %.2f%% %s"
+                " (%.2f%% of a forced one)\n",
+                100 * scaled.hover / scaled.first, scaled.hover < 0.05 * scaled.first ? "met" : "MISSED",
+                100 * scaled.hover / scaled.compose);
     std::printf("live resize from 1920x1080, %d steps of 1 px out and %d back, median per step;\n"
                 "reference: a plain window resized the same way, painting by one BitBlt:\n",
                 kDragSteps, kDragSteps);

@@ -42,7 +42,7 @@ const ChannelItem kChannels[kChannelCount] = {
     {"沸点直播", kChannelIcon_flame, kChannelIcon_flame_size, "/ttv/pipi.html"},
     {"天翼网视", kChannelIcon_satellite_dish, kChannelIcon_satellite_dish_size, "/ttv/kan1.html"},
     {"在线电视", kChannelIcon_tv, kChannelIcon_tv_size, "/tv"},
-    {"Lumora首页", kTrayIconIco, kTrayIconIco_size, "/ttv/ty.htm"},  // the tray icon's bytes
+    {"Lumora首页", kChannelIcon_home, kChannelIcon_home_size, "/ttv/ty.htm"},  // the tray icon's mark
     {kStartChannel, kChannelIcon_directory, kChannelIcon_directory_size, "/ttv/ty.htm"},
 };
 

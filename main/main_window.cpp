@@ -97,17 +97,19 @@ void OnCreated() {
     }
 }
 
-RECT BrowserBoxPlace(int width, int height) {
+RECT BrowserBoxPlace(int width, int height, platform::DpiScale scale) {
     // Computed in floating point and truncated toward zero; a client area too small gives 0.
     auto extent = [](double value) { return value > 0 ? static_cast<LONG>(std::trunc(value)) : 0L; };
     // The box leaves 3 pixels free on either side: those are the skinned frame's left and right
-    // sizing edges, which a child under the pointer would take from it.
-    return RECT{3, 81, 3 + extent(width - 6.0), 81 + extent(height - 110.0)};
+    // sizing edges, which a child under the pointer would take from it. Below the banner, above
+    // the status strip.
+    const int side = scale(3), top = scale(81), below = scale(29);
+    return RECT{side, top, side + extent(width - 2.0 * side), top + extent(height - top - below + 0.0)};
 }
 
 void OnSizeChanged() {
     SIZE client = g_mainWindow->ClientSize();
-    RECT place = BrowserBoxPlace(client.cx, client.cy);
+    RECT place = BrowserBoxPlace(client.cx, client.cy, g_mainWindow->scale());
     MainBrowserBox()->Move(place.left, place.top, place.right - place.left, place.bottom - place.top);
     // Each setting costs the shell a round trip: the one made at the first size change serves
     // the whole start, later changes set it again.

@@ -28,7 +28,7 @@ void OnSizeChanged();
 void OnTrayEvent(int kind);
 void InstallTrayIcon();
 
-// The browser box's place for a client area of width x height; never negative.
-RECT BrowserBoxPlace(int width, int height);
+// The browser box's place for a client area of width x height at `scale`; never negative.
+RECT BrowserBoxPlace(int width, int height, platform::DpiScale scale);
 
 }  // namespace lumora

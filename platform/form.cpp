@@ -27,18 +27,32 @@ std::vector<Form*> g_liveForms;
 void (*g_endRoutine)() = nullptr;
 ULONG_PTR g_gdiplusToken = 0;
 
-std::unique_ptr<Control> CreateControl(HWND parent, const ControlDescription& c) {
+// The control's place in the client area at `scale`: its corner and its size each scaled, so
+// that controls of one size stay of one size.
+RECT ControlPlace(const ControlDescription& c, DpiScale scale) {
+    const int x = scale(c.x), y = scale(c.y);
+    return RECT{x, y, x + scale(c.width), y + scale(c.height)};
+}
+
+std::unique_ptr<Control> MakeControl(HWND parent, const ControlDescription& c, const RECT& r) {
+    const int x = r.left, y = r.top, w = r.right - r.left, h = r.bottom - r.top;
     switch (c.kind) {
-    case ControlKind::Label: return std::make_unique<Label>(parent, c.name, c.x, c.y, c.width, c.height, c.text);
-    case ControlKind::ProgressBar: return std::make_unique<ProgressBar>(parent, c.name, c.x, c.y, c.width, c.height);
+    case ControlKind::Label: return std::make_unique<Label>(parent, c.name, x, y, w, h, c.text);
+    case ControlKind::ProgressBar: return std::make_unique<ProgressBar>(parent, c.name, x, y, w, h);
     case ControlKind::PictureBox: {
-        auto box = std::make_unique<PictureBox>(parent, c.name, c.x, c.y, c.width, c.height);
+        auto box = std::make_unique<PictureBox>(parent, c.name, x, y, w, h);
         if (c.image) box->SetImage(c.image, c.imageSize);
         return box;
     }
-    case ControlKind::BrowserBox: return std::make_unique<BrowserBox>(parent, c.name, c.x, c.y, c.width, c.height);
+    case ControlKind::BrowserBox: return std::make_unique<BrowserBox>(parent, c.name, x, y, w, h);
     }
     return nullptr;
+}
+
+std::unique_ptr<Control> CreateControl(HWND parent, const ControlDescription& c, DpiScale scale) {
+    std::unique_ptr<Control> control = MakeControl(parent, c, ControlPlace(c, scale));
+    if (control && !scale.IsDesign()) control->Rescale(scale);
+    return control;
 }
 
 // Icon 128 of the program at one of the system's icon sizes, for the taskbar and Alt+Tab; the
@@ -95,11 +109,17 @@ Form* Form::Load(const FormDescription& description) {
     if (!hwnd) return nullptr;
     Form* form = new Form(description);  // deleted at WM_NCDESTROY of its window
     form->hwnd_ = hwnd;
+    // Made at the design size, then given the size for the monitor it has come up on.
+    form->scale_ = WindowScale(hwnd);
+    if (!form->scale_.IsDesign())
+        SetWindowPos(hwnd, nullptr, 0, 0, form->scale_(description.width), form->scale_(description.height),
+                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     g_liveForms.push_back(form);
     if (description.instance) *description.instance = form;
     // Events start only once the controls exist: creating the window already sends WM_SIZE.
     for (size_t i = 0; i < description.controlCount; ++i)
-        if (auto control = CreateControl(hwnd, description.controls[i])) form->controls_.push_back(std::move(control));
+        if (auto control = CreateControl(hwnd, description.controls[i], form->scale_))
+            form->controls_.push_back(std::move(control));
     form->tray_.Attach(hwnd);
     if (description.menu) form->menu_.Build(hwnd, description.menu, description.menuCount);
     SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(form));
@@ -150,6 +170,28 @@ bool Form::PassFocusToControl() {
     return false;
 }
 
+void Form::PlaceControls() {
+    // The table and the list run in step but for a control that could not be made.
+    for (const auto& control : controls_)
+        for (size_t i = 0; i < description_.controlCount; ++i) {
+            const ControlDescription& c = description_.controls[i];
+            if (control->name() != c.name) continue;
+            const RECT place = ControlPlace(c, scale_);
+            control->Move(place.left, place.top, place.right - place.left, place.bottom - place.top);
+            control->Rescale(scale_);
+        }
+}
+
+void Form::OnDpiChanged(WPARAM wParam, LPARAM lParam) {
+    scale_ = DpiScale(LOWORD(wParam));
+    PlaceControls();
+    if (const auto* suggested = reinterpret_cast<const RECT*>(lParam))
+        SetWindowPos(hwnd_, nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
+                     suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
+    // Also when the rectangle kept the size: the program's own places follow the scale.
+    if (description_.onSizeChanged) description_.onSizeChanged();
+}
+
 bool Form::TakeKey(MSG& msg) {
     if (description_.onKey && description_.onKey(msg)) return true;
     for (const auto& control : controls_)
@@ -177,6 +219,9 @@ LRESULT Form::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_SIZE:
         if (description_.onSizeChanged) description_.onSizeChanged();
         break;
+    case WM_DPICHANGED:
+        OnDpiChanged(wParam, lParam);
+        return 0;
     case WM_ACTIVATE:
         // Activated or restored: the default would put the focus on the window itself.
         if (LOWORD(wParam) != WA_INACTIVE && !HIWORD(wParam) && PassFocusToControl()) return 0;

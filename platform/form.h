@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/controls/menu.h"
+#include "platform/dpi_scale.h"
 #include "platform/controls/tray_icon.h"
 
 namespace platform {
@@ -22,7 +23,7 @@ enum class ControlKind { Label, ProgressBar, PictureBox, BrowserBox };
 struct ControlDescription {
     ControlKind kind;
     const char* name;
-    int x, y, width, height;  // in the window's client area
+    int x, y, width, height;  // in the window's client area, design pixels
     const char* text;
     const unsigned char* image = nullptr;  // picture boxes: the image file's bytes
     unsigned long imageSize = 0;
@@ -30,7 +31,7 @@ struct ControlDescription {
 
 struct FormDescription {
     const char* caption;
-    int x, y, width, height;  // the window on the screen
+    int x, y, width, height;  // the window on the screen; the size in design pixels
     const ControlDescription* controls;
     size_t controlCount;
     const MenuItem* menu;  // may be null
@@ -72,6 +73,9 @@ public:
     bool IsVisible() const;
     void SetAlwaysOnTop(bool onTop);
     SIZE ClientSize() const;
+    // The scale the window is shown at (its monitor's), by which its size and its controls'
+    // places and fonts were made.
+    DpiScale scale() const { return scale_; }
     void Destroy();  // without asking onCloseQuery
     // A keyboard message for one of the window's windows, offered to the onKey event and then to
     // its controls before the message loop translates it; true when one of them has handled it.
@@ -85,9 +89,14 @@ private:
     static LRESULT CALLBACK WindowProc(HWND, UINT, WPARAM, LPARAM);
     LRESULT Handle(UINT, WPARAM, LPARAM);
     bool PassFocusToControl();
+    // The controls' places and fonts at `scale`.
+    void PlaceControls();
+    // WM_DPICHANGED: the system's suggested rectangle, the controls at the new scale.
+    void OnDpiChanged(WPARAM wParam, LPARAM lParam);
 
     const FormDescription& description_;
     HWND hwnd_ = nullptr;
+    DpiScale scale_;
     std::vector<std::unique_ptr<Control>> controls_;
     WindowMenu menu_;
     TrayIcon tray_;

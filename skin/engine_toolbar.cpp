@@ -8,12 +8,14 @@
 #include "skin/access/access_events.h"
 #include "skin/children/children.h"
 #include "skin/frame/item_actions.h"
+#include "skin/paint/frame_layout.h"
 #include "skin/paint/layout_toolbar.h"
 #include "skin/paint/paint_frame.h"
 #include "skin/paint/redraw_item.h"
+#include "skin/state/frame_scale.h"
+#include "skin/state/item_icon.h"
 #include "skin/state/properties.h"
 #include "skin/state/state.h"
-#include "skin/toolkit/icon_from_ico.h"
 
 namespace skin {
 namespace {
@@ -26,20 +28,6 @@ void RaiseBannerForToolbar(HWND frame) {
     PaintFrame(frame, 1);
     if (!GetWindowValue(frame, Velkin_bMinimize)) InvalidateRect(frame, nullptr, FALSE);
     LayoutPageWindow(frame);
-}
-
-// Exactly four bytes are an icon handle (little-endian, as a 32-bit program passes one);
-// anything else is an .ico file, whose icon the item then owns.
-HICON ItemIcon(ByteSpan bytes, platform::UniqueIcon& owned) {
-    if (bytes.size == 4) {
-        uint32_t handle = 0;
-        ReadU32(bytes, 0, handle);
-        // Handles are 32-bit values, sign-extended on 64-bit Windows.
-        return reinterpret_cast<HICON>(static_cast<intptr_t>(static_cast<int32_t>(handle)));
-    }
-    owned = IconFromIcoBytes(bytes, 0);
-    if (owned) return owned.get();
-    return Engine()->resources.DefaultItemIcon.get();
 }
 
 }  // namespace
@@ -59,14 +47,15 @@ int SkinEngine::AddToolbarItem(HWND window, const std::string& text, ByteSpan ic
     WindowRecord* record = LookupWindowRecord(window);
     if (!record) return 0;
     RaiseBannerForToolbar(window);
-    platform::UniqueIcon owned;
-    const HICON icon = ItemIcon(iconBytes, owned);
-    const int32_t position = skin::AddItem(*record, ToolbarItem, NoCaption, record->nextToolbarX,
-                                           kToolbarY, kToolbarItemWidth, kToolbarHeight, text, icon);
+    const platform::DpiScale scale = FrameScale(window);
+    const RECT place = ToolbarItemPlace(record->nextToolbarX, scale);
+    const int32_t position =
+        skin::AddItem(*record, ToolbarItem, NoCaption, place.left, place.top,
+                      place.right - place.left, place.bottom - place.top, text);
     record->nextToolbarX += kToolbarStep;
     record->toolbarCount += 1;
     SkinItem& item = *record->item(position);
-    item.ownedIcon = std::move(owned);
+    SetItemIcon(item, iconBytes, scale);
     item.pageWindow = pageWindow;
     item.callback = reinterpret_cast<uintptr_t>(callback);
     if (record->toolbarCount == 1) item.selected = 1;  // its page is not shown by this

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "platform/dpi_scale.h"
+
 namespace platform {
 
 class Control {
@@ -28,6 +30,9 @@ public:
     virtual bool TakeKey(MSG&) { return false; }
     // Asked when its form gets the focus; true when the control took it.
     virtual bool TakeFocus() { return false; }
+    // The form is shown at `scale` now (its places are the form's to set): what the control
+    // draws at its own sizes, a font, follows.
+    virtual void Rescale(DpiScale) {}
 
 protected:
     std::string name_;

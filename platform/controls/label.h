@@ -1,6 +1,7 @@
 // A static text label.
 #pragma once
 #include "platform/controls/control.h"
+#include "platform/handles.h"
 
 namespace platform {
 
@@ -10,6 +11,11 @@ public:
     // Code page 936 text, shown through the UTF-16 calls.
     void SetText(const std::string& text);
     std::string Text() const;
+    // The system's GUI font at the design scale, and the same face made for any other.
+    void Rescale(DpiScale scale) override;
+
+private:
+    UniqueFont scaledFont_;
 };
 
 }  // namespace platform

@@ -2,6 +2,8 @@
 
 #include "platform/handles.h"
 #include "skin/paint/frame_metrics.h"
+#include "skin/paint/sheet_art.h"
+#include "skin/state/frame_scale.h"
 #include "skin/state/properties.h"
 #include "skin/state/state.h"
 #include "skin/toolkit/wide_text.h"
@@ -12,6 +14,12 @@ namespace {
 
 // The push faces: normal, hover, pressed and disabled side by side from (0, 0).
 constexpr int kFaceWidth = 40, kFaceHeight = 23, kFaceBorder = 5;
+
+// A button on a skinned frame is drawn at the frame's scale, any other at its window's.
+platform::DpiScale ButtonScale(HWND button) {
+    const HWND root = GetAncestor(button, GA_ROOT);
+    return root && GetWindowValue(root, Velkin_Dpi) ? FrameScale(root) : platform::WindowScale(button);
+}
 
 int FaceColumn(HWND button) {
     if (!IsWindowEnabled(button)) return 3;
@@ -27,7 +35,10 @@ int FaceColumn(HWND button) {
 void NineSliceBlt(HDC dc, RECT d, RECT o, RECT i) {
     const EngineState* engine = Engine();
     if (!engine || !engine->childPaintKit) return;
-    const HDC source = engine->childPaintKit->hdc.get();
+    NineSliceBlt(dc, engine->childPaintKit->hdc.get(), d, o, i);
+}
+
+void NineSliceBlt(HDC dc, HDC source, RECT d, RECT o, RECT i) {
     const int l = i.left - o.left, t = i.top - o.top, r = o.right - i.right, b = o.bottom - i.bottom;
     const int innerWidth = i.right - i.left, innerHeight = i.bottom - i.top;
     const int middleWidth = d.right - d.left - l - r, middleHeight = d.bottom - d.top - t - b;
@@ -46,9 +57,12 @@ void NineSliceBlt(HDC dc, RECT d, RECT o, RECT i) {
 }
 
 void DrawSkinnedButton(HWND button, HDC dc) {
-    const EngineState* engine = Engine();
+    EngineState* engine = Engine();
     if (!engine || !engine->childPaintKit) return;
-    const ChildPaintKit& kit = *engine->childPaintKit;
+    ChildPaintKit& kit = *engine->childPaintKit;
+    const platform::DpiScale art(ArtDpiFor(ButtonScale(button)));
+    const HDC faces = ControlFacesAt(kit, art.dpi());
+    if (!faces) return;
     const SIZE size = WindowSize(button);
     const RECT whole{0, 0, size.cx, size.cy};
 
@@ -60,11 +74,12 @@ void DrawSkinnedButton(HWND button, HDC dc) {
     const platform::SelectGuard selectedFont(memory.get(), font ? font : kit.defaultFont);
     SetBkMode(memory.get(), TRANSPARENT);
 
-    const int x = FaceColumn(button) * kFaceWidth;
+    // The faces' places and border on the bitmap drawn for the scale.
+    const int width = art(kFaceWidth), height = art(kFaceHeight), border = art(kFaceBorder);
+    const int x = FaceColumn(button) * width;
     FillRect(memory.get(), &whole, kit.faceBrush.get());
-    NineSliceBlt(memory.get(), whole, RECT{x, 0, x + kFaceWidth, kFaceHeight},
-                 RECT{x + kFaceBorder, kFaceBorder, x + kFaceWidth - kFaceBorder,
-                      kFaceHeight - kFaceBorder});
+    NineSliceBlt(memory.get(), faces, whole, RECT{x, 0, x + width, height},
+                 RECT{x + border, border, x + width - border, height - border});
     const std::string text = WindowTextOf(button);
     if (!text.empty()) {
         RECT textArea = whole;

@@ -6,8 +6,10 @@
 #include "skin/children/children.h"
 #include "skin/frame/frame_proc.h"
 #include "skin/frame/window_commands.h"
+#include "skin/paint/frame_layout.h"
 #include "skin/paint/frame_surfaces.h"
 #include "skin/paint/paint_frame.h"
+#include "skin/state/frame_scale.h"
 #include "skin/state/properties.h"
 #include "skin/state/state.h"
 
@@ -17,9 +19,6 @@ namespace {
 constexpr int kDefaultBannerHeight = 80, kLeastBannerHeight = 26;
 constexpr int kDefaultStatusHeight = 26;
 
-// Caption buttons start at (0, 1); the painter puts them in their places.
-constexpr int kButtonY = 1, kButtonHeight = 19;
-constexpr int kCloseWidth = 40, kButtonWidth = 27;
 
 struct Switches {
     bool minimize, maximize;
@@ -48,12 +47,14 @@ bool StoreHeight(HWND window, const char* property, int height) {
 }
 
 void AddCaptionButton(WindowRecord& record, CaptionKind kind) {
-    AddItem(record, CaptionButtonItem, kind, 0, kButtonY,
-            kind == CloseButton ? kCloseWidth : kButtonWidth, kButtonHeight, "");
+    // Design sizes at (0, 1): the painter puts them in their places at the frame's scale.
+    AddItem(record, CaptionButtonItem, kind, 0, kCaptionButtonY,
+            kind == CloseButton ? kCloseButtonWidth : kCaptionButtonWidth, kCaptionButtonHeight, "");
 }
 
 void FirstAttach(HWND window, const AttachSettings& settings, Switches switches,
                  int statusHeight) {
+    SetFrameScale(window, platform::WindowScale(window));
     ChangeWindowStyle(window, WS_CAPTION, WS_SYSMENU);
     ChangeWindowStyle(window, 0, WS_MINIMIZEBOX);  // whatever the minimise setting
     auto record = std::make_unique<WindowRecord>(window);
@@ -69,7 +70,8 @@ void FirstAttach(HWND window, const AttachSettings& settings, Switches switches,
     if (settings.helpButton) AddCaptionButton(*record, HelpButton);
     if (statusHeight > 0)
         record->statusItem =
-            AddItem(*record, StatusTextItem, NoCaption, 0, kButtonY, kButtonWidth, kButtonHeight, "");
+            AddItem(*record, StatusTextItem, NoCaption, 0, kCaptionButtonY, kCaptionButtonWidth,
+                    kCaptionButtonHeight, "");
     // Resizing is the frame procedure's own hit-testing; the system border goes either way.
     SetWindowValue(window, Velkin_bSizeBox, settings.resizable ? 1 : 0);
     ChangeWindowStyle(window, WS_THICKFRAME);

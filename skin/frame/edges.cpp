@@ -3,6 +3,7 @@
 #include <windowsx.h>
 
 #include "skin/frame/item_hit.h"
+#include "skin/state/frame_scale.h"
 #include "skin/state/properties.h"
 #include "skin/state/state.h"
 
@@ -14,17 +15,18 @@ constexpr int kEdgeDepth = 3;
 
 // The first rule that holds gives the code; bounds are inclusive as written, against the
 // exclusive right and bottom that GetWindowRect reports.
-LRESULT EdgeAt(const RECT& r, int x, int y) {
-    const bool nearLeft = x <= r.left + kCornerDepth, nearRight = x >= r.right - kCornerDepth;
-    const bool nearTop = y <= r.top + kCornerDepth, nearBottom = y >= r.bottom - kCornerDepth;
+LRESULT EdgeAt(const RECT& r, int x, int y, platform::DpiScale scale) {
+    const int cornerDepth = scale(kCornerDepth), edgeDepth = scale(kEdgeDepth);
+    const bool nearLeft = x <= r.left + cornerDepth, nearRight = x >= r.right - cornerDepth;
+    const bool nearTop = y <= r.top + cornerDepth, nearBottom = y >= r.bottom - cornerDepth;
     if (nearLeft && nearTop) return HTTOPLEFT;
     if (nearRight && nearTop) return HTTOPRIGHT;
     if (nearLeft && nearBottom) return HTBOTTOMLEFT;
     if (nearRight && nearBottom) return HTBOTTOMRIGHT;
-    if (x <= r.left + kEdgeDepth) return HTLEFT;
-    if (x >= r.right - kEdgeDepth) return HTRIGHT;
-    if (y <= r.top + kEdgeDepth) return HTTOP;
-    if (y >= r.bottom - kEdgeDepth) return HTBOTTOM;
+    if (x <= r.left + edgeDepth) return HTLEFT;
+    if (x >= r.right - edgeDepth) return HTRIGHT;
+    if (y <= r.top + edgeDepth) return HTTOP;
+    if (y >= r.bottom - edgeDepth) return HTBOTTOM;
     return HTNOWHERE;
 }
 
@@ -52,7 +54,7 @@ LRESULT OnNcHitTest(HWND frame, WPARAM wParam, LPARAM lParam) {
         const POINT at{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
         const WindowRecord* record = LookupWindowRecord(frame);
         const bool onButton = record && OnCaptionButton(*record, POINT{at.x - bounds.left, at.y - bounds.top});
-        const LRESULT edge = onButton ? HTNOWHERE : EdgeAt(bounds, at.x, at.y);
+        const LRESULT edge = onButton ? HTNOWHERE : EdgeAt(bounds, at.x, at.y, FrameScale(frame));
         if (edge != HTNOWHERE) return edge;
     }
     return CallPreviousProc(frame, WM_NCHITTEST, wParam, lParam);

@@ -4,6 +4,7 @@
 #include "skin/access/get_object.h"
 #include "skin/children/child_procs.h"
 #include "skin/frame/attach.h"
+#include "skin/frame/dpi_change.h"
 #include "skin/frame/edges.h"
 #include "skin/frame/item_actions.h"
 #include "skin/frame/item_focus.h"
@@ -131,6 +132,8 @@ LRESULT CALLBACK FrameWindowProc(HWND frame, UINT message, WPARAM wParam, LPARAM
             return OnBorderTimer(frame, wParam, lParam);
         case WM_GETOBJECT:
             return OnGetObject(frame, wParam, lParam);
+        case WM_DPICHANGED:
+            return OnDpiChanged(frame, record, wParam, lParam);
     }
     return CallPreviousProc(frame, message, wParam, lParam);
 }

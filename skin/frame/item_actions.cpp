@@ -116,9 +116,10 @@ void LayoutPageWindow(HWND frame) {
     const auto page = reinterpret_cast<HWND>(GetWindowValue(frame, Velkin_hWndChild));
     if (!page || !IsWindow(page)) return;
     const FrameMetrics metrics = ReadFrameMetrics(frame);
-    const int y = metrics.bannerHeight + 1;
-    MoveWindow(page, kPageInset, y, metrics.width - 2 * kPageInset,
-               metrics.height - y - metrics.statusHeight - kPageInset, TRUE);
+    const int y = metrics.bannerHeight + metrics.scale(1);
+    const int inset = metrics.scale(kPageInset);
+    MoveWindow(page, inset, y, metrics.width - 2 * inset,
+               metrics.height - y - metrics.statusHeight - inset, TRUE);
 }
 
 }  // namespace skin

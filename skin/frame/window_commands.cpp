@@ -5,6 +5,7 @@
 #include "skin/frame/item_hit.h"
 #include "skin/frame/maximised_place.h"
 #include "skin/paint/frame_copies.h"
+#include "skin/state/frame_scale.h"
 #include "skin/state/properties.h"
 #include "skin/state/state.h"
 
@@ -73,8 +74,9 @@ LRESULT OnSysCommand(HWND frame, WindowRecord* record, WPARAM wParam, LPARAM lPa
 
 LRESULT OnGetMinMaxInfo(HWND frame, WPARAM wParam, LPARAM lParam) {
     if (auto* info = reinterpret_cast<MINMAXINFO*>(lParam)) {
-        info->ptMinTrackSize = POINT{static_cast<LONG>(GetWindowValue(frame, Velkin_MinWidth)),
-                                     static_cast<LONG>(GetWindowValue(frame, Velkin_MinHeight))};
+        const platform::DpiScale scale = FrameScale(frame);
+        info->ptMinTrackSize = POINT{scale(static_cast<int>(GetWindowValue(frame, Velkin_MinWidth))),
+                                     scale(static_cast<int>(GetWindowValue(frame, Velkin_MinHeight)))};
         SetMaximisedPlace(frame, *info);
     }
     return CallPreviousProc(frame, WM_GETMINMAXINFO, wParam, lParam);

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "skin/paint/halo_text.h"
+#include "skin/paint/sheet_art.h"
 #include "skin/paint/sprite_sheet.h"
 #include "skin/paint/surface_painter.h"
 #include "skin/state/state.h"
@@ -11,13 +12,13 @@
 namespace skin {
 namespace {
 
-constexpr int kItemIconSize = 32;
 constexpr int kItemTextLine = 16;
 
-// Where an item's text goes, as DrawHaloText takes it.
+// Where an item's text goes, as DrawHaloText takes it, and in which font.
 struct TextPlace {
     int x, y, width, height;
     GpStringFormat* format;
+    GpFont* font;
 };
 
 // The width of a box that holds `text` on one line, or 0 when GDI+ cannot tell.
@@ -35,27 +36,29 @@ int OneLineWidth(GpGraphics* graphics, const std::string& text, GpFont* font,
 // sides as far as its one line needs: a label wider than its item runs on into the gap and
 // beyond instead of wrapping onto a second line that the box would cut. The status text stays
 // in its item.
-TextPlace TextPlaceOf(const SkinItem& item, GpGraphics* graphics,
-                      const EngineResources& resources) {
+TextPlace TextPlaceOf(const SkinItem& item, GpGraphics* graphics, EngineResources& resources,
+                      platform::DpiScale scale) {
+    GpFont* font = ItemFontAt(resources, scale);
     if (item.type != ToolbarItem)
-        return TextPlace{item.x, item.y, item.width, item.height, resources.LeftFormat.get()};
+        return TextPlace{item.x, item.y, item.width, item.height, resources.LeftFormat.get(), font};
     GpStringFormat* format = resources.CenterFormat.get();
-    const int overflow =
-        OneLineWidth(graphics, item.text, resources.ItemFont.get(), format) - item.width;
+    const int overflow = OneLineWidth(graphics, item.text, font, format) - item.width;
     const int widening = overflow > 0 ? (overflow + 1) / 2 : 0;
-    return TextPlace{item.x - widening, item.y + item.height - kItemTextLine,
-                     item.width + 2 * widening, kItemTextLine, format};
+    const int line = scale(kItemTextLine);
+    return TextPlace{item.x - widening, item.y + item.height - line, item.width + 2 * widening,
+                     line, format, font};
 }
 
 bool HasText(const SkinItem& item) {
     return !item.text.empty() && (item.type == ToolbarItem || item.type == StatusTextItem);
 }
 
-void DrawItemText(const SkinItem& item, SurfacePainter& painter, const EngineResources& resources) {
+void DrawItemText(const SkinItem& item, SurfacePainter& painter, EngineResources& resources,
+                  platform::DpiScale scale) {
     if (!HasText(item)) return;
-    const TextPlace place = TextPlaceOf(item, painter.graphics(), resources);
-    painter.HaloText(item.text, resources.ItemFont.get(), place.x, place.y, place.width,
-                     place.height, place.format);
+    const TextPlace place = TextPlaceOf(item, painter.graphics(), resources, scale);
+    painter.HaloText(item.text, place.font, place.x, place.y, place.width, place.height,
+                     place.format);
 }
 
 float CaptionRow(const SkinItem& item) {
@@ -64,29 +67,32 @@ float CaptionRow(const SkinItem& item) {
     return kCaptionNormalRow;
 }
 
-void DrawCaptionButton(const SkinItem& item, SurfacePainter& painter, GpImage* sheet) {
+void DrawCaptionButton(const SkinItem& item, SurfacePainter& painter, const SheetArt& art) {
     const CaptionColumn column = CaptionColumnOf(item.kind);
-    painter.ImagePart(sheet, item.x, item.y, item.width, item.height,
-                      SheetRect{column.x, CaptionRow(item), column.width, kCaptionCellHeight});
+    painter.ImagePart(art.image, item.x, item.y, item.width, item.height,
+                      art(SheetRect{column.x, CaptionRow(item), column.width, kCaptionCellHeight}));
 }
 
-void DrawToolbarItem(const SkinItem& item, SurfacePainter& painter,
-                     const EngineResources& resources) {
+void DrawToolbarItem(const SkinItem& item, SurfacePainter& painter, EngineResources& resources,
+                     platform::DpiScale scale) {
     float column = -1;  // a plain item has no background
     if (item.pressed || item.selected)
         column = kItemActiveColumn;
     else if (item.hover)
         column = kItemHoverColumn;
     if (column >= 0) {
-        // The backgrounds are as big as the items: the item's own size, read at the same scale.
-        const float width = static_cast<float>(item.width);
-        const float height = static_cast<float>(item.height);
-        painter.ImagePart(resources.SpriteSheet.image.get(), item.x, item.y, item.width,
-                          item.height, SheetRect{column, kItemBackgroundRow, width, height});
+        // The backgrounds are as big as the items: the item's own size in the sheet's pixels.
+        const SheetArt art = SheetArtFor(scale);
+        const float width = static_cast<float>(item.width) * art.scale.dpi() / scale.dpi();
+        const float height = static_cast<float>(item.height) * art.scale.dpi() / scale.dpi();
+        const SheetRect cell = art(SheetRect{column, kItemBackgroundRow, 0, 0});
+        painter.ImagePart(art.image, item.x, item.y, item.width, item.height,
+                          SheetRect{cell.x, cell.y, width, height});
     }
-    DrawIconEx(painter.dc(), item.x + (item.width - kItemIconSize) / 2, item.y + 2, item.icon,
-               kItemIconSize, kItemIconSize, 0, nullptr, DI_NORMAL);
-    DrawItemText(item, painter, resources);
+    const int iconSize = scale(kToolbarIconSize);
+    DrawIconEx(painter.dc(), item.x + (item.width - iconSize) / 2, item.y + scale(2), item.icon,
+               iconSize, iconSize, 0, nullptr, DI_NORMAL);
+    DrawItemText(item, painter, resources, scale);
 }
 
 // The system's dotted focus rectangle, inside the item so that it stays within the item's reach.
@@ -98,37 +104,36 @@ void DrawFocusMark(const SkinItem& item, HDC dc) {
 
 }  // namespace
 
-void DrawItem(const SkinItem& item, HDC dc, GpGraphics* graphics) {
+void DrawItem(const SkinItem& item, HDC dc, GpGraphics* graphics, platform::DpiScale scale) {
     SurfacePainter painter(dc, graphics);
-    DrawItem(item, painter);
+    DrawItem(item, painter, scale);
 }
 
-void DrawItem(const SkinItem& item, SurfacePainter& painter) {
-    const EngineState* engine = Engine();
+void DrawItem(const SkinItem& item, SurfacePainter& painter, platform::DpiScale scale) {
+    EngineState* engine = Engine();
     if (!engine) return;
-    const EngineResources& resources = engine->resources;
+    EngineResources& resources = engine->resources;
     switch (item.type) {
         case CaptionButtonItem:
-            DrawCaptionButton(item, painter, resources.SpriteSheet.image.get());
+            DrawCaptionButton(item, painter, SheetArtFor(scale));
             break;
         case ToolbarItem:
-            DrawToolbarItem(item, painter, resources);
+            DrawToolbarItem(item, painter, resources, scale);
             break;
         case StatusTextItem:
-            DrawItemText(item, painter, resources);
+            DrawItemText(item, painter, resources, scale);
             break;
     }
     if (item.focusMark) DrawFocusMark(item, painter.dc());
 }
 
-RECT ItemReach(const SkinItem& item, GpGraphics* graphics) {
+RECT ItemReach(const SkinItem& item, GpGraphics* graphics, platform::DpiScale scale) {
     RECT reach = item.rect;
-    const EngineState* engine = Engine();
+    EngineState* engine = Engine();
     if (!engine || !HasText(item)) return reach;
-    const EngineResources& resources = engine->resources;
-    const TextPlace place = TextPlaceOf(item, graphics, resources);
-    const RECT text = HaloTextReach(graphics, item.text, resources.ItemFont.get(), place.x,
-                                    place.y, place.width, place.height, place.format);
+    const TextPlace place = TextPlaceOf(item, graphics, engine->resources, scale);
+    const RECT text = HaloTextReach(graphics, item.text, place.font, place.x, place.y,
+                                    place.width, place.height, place.format);
     if (IsRectEmpty(&text)) return reach;
     UnionRect(&reach, &reach, &text);
     return reach;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "skin/toolkit/colors_fonts.h"
+#include "skin/paint/sheet_art.h"
 #include "skin/paint/sprite_sheet.h"
 #include "skin/paint/surface_painter.h"
 #include "skin/state/state.h"
@@ -38,10 +39,11 @@ void DrawBackgroundImage(GpGraphics* graphics, const EngineState& engine,
     const int imageWidth = static_cast<int>(resources.BackgroundWidth);
     const int imageHeight = static_cast<int>(resources.BackgroundHeight);
     const int B = frame.bannerHeight;
+    const int fadeDepth = frame.scale(kBannerFadeDepth), fadeLength = frame.scale(kImageFadeLength);
     const int destinationX = std::max(frame.width - imageWidth, 0);
     const int sourceX = std::max(imageWidth - frame.width, 0);
     const int width = imageWidth - sourceX;
-    const int height = std::min(imageHeight, B + kBannerFadeDepth);
+    const int height = std::min(imageHeight, B + fadeDepth);
     DrawImagePart(graphics, image, static_cast<float>(destinationX), 0, static_cast<float>(width),
                   static_cast<float>(height), static_cast<float>(sourceX), 0,
                   static_cast<float>(width), static_cast<float>(height));
@@ -49,12 +51,12 @@ void DrawBackgroundImage(GpGraphics* graphics, const EngineState& engine,
     const ARGB clear = ColorToArgb(resources.BackgroundColor, 0);
     if (destinationX > 0) {
         const float left = static_cast<float>(destinationX);
-        FillGradient(graphics, {left, 0}, {left + kImageFadeLength, 0}, opaque, clear,
-                     destinationX, 0, kImageFadeLength, B + kBannerFadeDepth);
+        FillGradient(graphics, {left, 0}, {left + fadeLength, 0}, opaque, clear, destinationX, 0,
+                     fadeLength, B + fadeDepth);
     }
     const float top = static_cast<float>(B);
-    FillGradient(graphics, {0, top}, {0, top + kBannerFadeDepth}, clear, opaque, 0, B,
-                 frame.width, kBannerFadeDepth);
+    FillGradient(graphics, {0, top}, {0, top + fadeDepth}, clear, opaque, 0, B, frame.width,
+                 fadeDepth);
 }
 
 // A solid fill of whole pixels. An opaque colour goes through GDI: the same pixels, at a
@@ -70,12 +72,13 @@ void FillSolid(SurfacePainter& painter, GpSolidFill* brush, int x, int y, int wi
     gdip::GdipFillRectangleI(painter.graphics(), brush, x, y, width, height);
 }
 
-void DrawStatusStrip(SurfacePainter& painter, GpImage* sheet, const FrameMetrics& frame) {
+void DrawStatusStrip(SurfacePainter& painter, const SheetArt& art, const FrameMetrics& frame) {
     const int W = frame.width, H = frame.height, S = frame.statusHeight;
     if (S <= 0) return;
-    painter.ImagePart(sheet, 2, H - S - 3, W - 4, S, kStatusBand);
+    const platform::DpiScale& scale = frame.scale;
+    painter.ImagePart(art.image, scale(2), H - S - scale(3), W - scale(4), S, art(kStatusBand));
     if (frame.sizeBox && !frame.maximized)
-        painter.ImagePart(sheet, W - 14, H - 14, 12, 12, kSizeGrip);
+        painter.ImagePart(art.image, W - scale(14), H - scale(14), scale(12), scale(12), art(kSizeGrip));
 }
 
 // The frame pen's one-pixel rectangle (x, y, width, height), laid as four strips in the pen's
@@ -97,20 +100,22 @@ void DrawOutline(GpGraphics* graphics, GpPen* pen, int x, int y, int width, int 
         gdip::GdipFillRectangleI(graphics, fill.get(), strip.x, strip.y, strip.width, strip.height);
 }
 
-// The outline's right side lands on x = W - 3, its bottom where the status band begins.
+// The outline's right side lands on x = W - 3, its bottom where the status band begins (design
+// pixels); the outline stays one pixel wide at every scale.
 void DrawPanel(SurfacePainter& painter, const EngineResources& resources,
                const FrameMetrics& frame) {
-    const int B = frame.bannerHeight;
-    const int panelWidth = frame.width - 5;
-    const int panelHeight = frame.height - B - frame.statusHeight - 3;
-    FillSolid(painter, resources.FaceFill.get(), 3, B + 1, panelWidth - 1, panelHeight - 1);
-    DrawOutline(painter.graphics(), resources.FramePen.get(), 2, B, panelWidth, panelHeight);
+    const platform::DpiScale& scale = frame.scale;
+    const int B = frame.bannerHeight, left = scale(2);
+    const int panelWidth = frame.width - left - scale(3);
+    const int panelHeight = frame.height - B - frame.statusHeight - scale(3);
+    FillSolid(painter, resources.FaceFill.get(), left + 1, B + 1, panelWidth - 1, panelHeight - 1);
+    DrawOutline(painter.graphics(), resources.FramePen.get(), left, B, panelWidth, panelHeight);
 }
 
 // Four corner tiles and four edge tiles, each edge one tile stretched along it.
-void DrawBorder(SurfacePainter& painter, GpImage* sheet, const FrameMetrics& frame) {
+void DrawBorder(SurfacePainter& painter, const SheetArt& art, const FrameMetrics& frame) {
     const int W = frame.width, H = frame.height;
-    const int t = static_cast<int>(kBorderTile);
+    const int t = frame.scale(static_cast<int>(kBorderTile));
     const float middleX = kBorderLeft + kBorderTile, middleY = kBorderTop + kBorderTile;
     const struct {
         int x, y, width, height;
@@ -126,8 +131,8 @@ void DrawBorder(SurfacePainter& painter, GpImage* sheet, const FrameMetrics& fra
         {W - t, H - t, t, t, kBorderRight, kBorderBottom},      // bottom-right corner
     };
     for (const auto& piece : pieces)
-        painter.ImagePart(sheet, piece.x, piece.y, piece.width, piece.height,
-                          SheetRect{piece.sourceX, piece.sourceY, kBorderTile, kBorderTile});
+        painter.ImagePart(art.image, piece.x, piece.y, piece.width, piece.height,
+                          art(SheetRect{piece.sourceX, piece.sourceY, kBorderTile, kBorderTile}));
 }
 
 }  // namespace
@@ -136,13 +141,13 @@ void DrawFrameBackground(SurfacePainter& painter, const EngineState& engine,
                          const FrameMetrics& frame) {
     const EngineResources& resources = engine.resources;
     GpGraphics* graphics = painter.graphics();
-    GpImage* sheet = resources.SpriteSheet.image.get();
+    const SheetArt art = SheetArtFor(frame.scale);
     FillSolid(painter, resources.ThemeBrush.get(), 0, 0, frame.width, frame.height);
     DrawBackgroundImage(graphics, engine, frame);
-    painter.ImagePart(sheet, 0, 0, frame.width, kGlossHeight, kGlossBand);
-    DrawStatusStrip(painter, sheet, frame);
+    painter.ImagePart(art.image, 0, 0, frame.width, frame.scale(kGlossHeight), art(kGlossBand));
+    DrawStatusStrip(painter, art, frame);
     DrawPanel(painter, resources, frame);
-    DrawBorder(painter, sheet, frame);
+    DrawBorder(painter, art, frame);
 }
 
 }  // namespace skin

@@ -36,10 +36,11 @@ void RepaintSideBorders(HWND window) {
     const FrameMetrics frame = ReadFrameMetrics(window);
     const int top = frame.bannerHeight;
     const int height = frame.height - frame.bannerHeight - frame.statusHeight;
+    const int side = frame.scale(kSideBorder);
     const WindowDC dc(window, WindowDC::Whole);
-    BitBlt(dc.get(), 0, top, kSideBorder, height, cache, 0, top, SRCCOPY);
-    const int right = frame.width - kSideBorder;
-    BitBlt(dc.get(), right, top, kSideBorder, height, cache, right, top, SRCCOPY);
+    BitBlt(dc.get(), 0, top, side, height, cache, 0, top, SRCCOPY);
+    const int right = frame.width - side;
+    BitBlt(dc.get(), right, top, side, height, cache, right, top, SRCCOPY);
 }
 
 }  // namespace skin

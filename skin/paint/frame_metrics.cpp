@@ -1,5 +1,6 @@
 #include "skin/paint/frame_metrics.h"
 
+#include "skin/state/frame_scale.h"
 #include "skin/state/properties.h"
 
 namespace skin {
@@ -15,8 +16,9 @@ FrameMetrics ReadFrameMetrics(HWND window) {
     FrameMetrics metrics;
     metrics.width = size.cx;
     metrics.height = size.cy;
-    metrics.bannerHeight = static_cast<int>(GetWindowValue(window, Velkin_BannerHeight));
-    metrics.statusHeight = static_cast<int>(GetWindowValue(window, Velkin_StatusHeight));
+    metrics.scale = FrameScale(window);
+    metrics.bannerHeight = metrics.scale(static_cast<int>(GetWindowValue(window, Velkin_BannerHeight)));
+    metrics.statusHeight = metrics.scale(static_cast<int>(GetWindowValue(window, Velkin_StatusHeight)));
     metrics.sizeBox = GetWindowValue(window, Velkin_bSizeBox) == 1;
     metrics.maximized = GetWindowValue(window, Velkin_Maximize) != 0;
     return metrics;

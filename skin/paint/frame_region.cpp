@@ -15,9 +15,9 @@ bool HasRegion(HWND window, HRGN shape) {
 
 }  // namespace
 
-void ShapeFrameRegion(HWND window, SIZE size, bool redraw) {
-    platform::UniqueRegion region(
-        CreateRoundRectRgn(0, 0, size.cx + 1, size.cy + 1, kRegionCorner, kRegionCorner));
+void ShapeFrameRegion(HWND window, SIZE size, platform::DpiScale scale, bool redraw) {
+    const int corner = scale(kRegionCorner);
+    platform::UniqueRegion region(CreateRoundRectRgn(0, 0, size.cx + 1, size.cy + 1, corner, corner));
     if (!region) return;
     if (HasRegion(window, region.get())) {
         if (redraw) RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME);

@@ -1,7 +1,9 @@
-// The frame's window region: its outline with 3 x 3 rounded corners, set anew as the frame's
-// size changes.
+// The frame's window region: its outline with 3 x 3 rounded corners (design pixels), set anew
+// as the frame's size or scale changes.
 #pragma once
 #include <windows.h>
+
+#include "platform/dpi_scale.h"
 
 namespace skin {
 
@@ -10,6 +12,6 @@ namespace skin {
 // resize. So a region of the shape the window has already is not set again, only the redraw it
 // would have brought is asked for; and `redraw` false leaves the painting to the caller, as after
 // a size change, whose handler paints the whole window anew.
-void ShapeFrameRegion(HWND window, SIZE size, bool redraw);
+void ShapeFrameRegion(HWND window, SIZE size, platform::DpiScale scale, bool redraw);
 
 }  // namespace skin

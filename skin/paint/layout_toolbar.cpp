@@ -1,7 +1,9 @@
 #include "skin/paint/layout_toolbar.h"
 
 #include "skin/paint/draw_item.h"
+#include "skin/paint/frame_layout.h"
 #include "skin/paint/frame_surfaces.h"
+#include "skin/state/frame_scale.h"
 #include "skin/state/properties.h"
 #include "skin/state/state.h"
 #include "skin/toolkit/window_dc.h"
@@ -13,22 +15,18 @@ void LayoutToolbar(HWND frame) {
     const FrameSurfaces surfaces = GetFrameSurfaces(frame);
     if (!record || !surfaces.cache || !surfaces.back) return;
     const int bandWidth = static_cast<int>(GetWindowValue(frame, Velkin_nWidth));
-    BitBlt(surfaces.cache, 0, kToolbarY, bandWidth, kToolbarHeight, surfaces.back, 0, kToolbarY,
-           SRCCOPY);
+    const platform::DpiScale scale = FrameScale(frame);
+    const int bandTop = scale(kToolbarY), bandHeight = scale(kToolbarHeight);
+    BitBlt(surfaces.cache, 0, bandTop, bandWidth, bandHeight, surfaces.back, 0, bandTop, SRCCOPY);
+    PlaceToolbarItems(*record, scale);
     {
         const OwnedGraphics graphics = GraphicsFromDC(surfaces.cache);
-        record->nextToolbarX = kFirstToolbarX;
-        for (SkinItem& item : record->items) {
-            if (item.type != ToolbarItem || !item.visible) continue;
-            item.x = record->nextToolbarX;
-            record->nextToolbarX += kToolbarStep;
-            item.rect = RECT{item.x, item.y, item.x + item.width, item.y + item.height};
-            DrawItem(item, surfaces.cache, graphics.get());
-        }
+        for (const SkinItem& item : record->items)
+            if (item.type == ToolbarItem && item.visible)
+                DrawItem(item, surfaces.cache, graphics.get(), scale);
     }
     const WindowDC dc(frame);
-    BitBlt(dc.get(), 0, kToolbarY, bandWidth, kToolbarHeight, surfaces.cache, 0, kToolbarY,
-           SRCCOPY);
+    BitBlt(dc.get(), 0, bandTop, bandWidth, bandHeight, surfaces.cache, 0, bandTop, SRCCOPY);
 }
 
 }  // namespace skin

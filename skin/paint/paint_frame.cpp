@@ -21,31 +21,34 @@ constexpr int kCaptionIconX = 8, kCaptionIconY = 6, kCaptionIconSize = 16;
 constexpr int kCaptionTextWithIcon = 28, kCaptionTextWithoutIcon = 8, kCaptionTextY = 9;
 
 // The window's small icon, or the application's; the text follows it.
-void DrawCaption(HWND window, SurfacePainter& painter, const EngineResources& resources) {
+void DrawCaption(HWND window, SurfacePainter& painter, EngineResources& resources,
+                 platform::DpiScale scale) {
     auto icon = reinterpret_cast<HICON>(SendMessageA(window, WM_GETICON, ICON_SMALL, 0));
     if (!icon) icon = resources.AppIcon.handle;
     int textX = kCaptionTextWithoutIcon;
     if (icon) {
-        DrawIconEx(painter.dc(), kCaptionIconX, kCaptionIconY, icon, kCaptionIconSize,
-                   kCaptionIconSize, 0, nullptr, DI_NORMAL);
+        const int size = scale(kCaptionIconSize);
+        DrawIconEx(painter.dc(), scale(kCaptionIconX), scale(kCaptionIconY), icon, size, size, 0,
+                   nullptr, DI_NORMAL);
         textX = kCaptionTextWithIcon;
     }
     const std::string text = WindowTextOf(window);
     // No box: a long caption runs on under the caption buttons, which are drawn over it.
     if (!text.empty())
-        painter.HaloText(text, resources.CaptionFont.get(), textX, kCaptionTextY, 0, 0, nullptr);
+        painter.HaloText(text, CaptionFontAt(resources, scale), scale(textX),
+                         scale(kCaptionTextY), 0, 0, nullptr);
 }
 
 void DrawItems(WindowRecord& record, const FrameMetrics& frame, SurfacePainter& painter) {
-    PlaceCaptionButtons(record, frame.width);
+    PlaceCaptionButtons(record, frame);
     for (const SkinItem& item : record.items)
-        if (item.visible) DrawItem(item, painter);
+        if (item.visible) DrawItem(item, painter, frame.scale);
 }
 
 }  // namespace
 
 void PaintFrame(HWND window, int force) {
-    const EngineState* engine = Engine();
+    EngineState* engine = Engine();
     if (!engine || !IsWindow(window)) return;
     // One read of the window's size, so the surfaces and the drawing cannot disagree on it.
     const FrameMetrics frame = ReadFrameMetrics(window);
@@ -66,7 +69,7 @@ void PaintFrame(HWND window, int force) {
         SurfacePainter painter(surfaces.cache, graphics.get(), &memo, size);
         DrawFrameBackground(painter, *engine, frame);
         BitBlt(surfaces.back, 0, 0, frame.width, frame.height, surfaces.cache, 0, 0, SRCCOPY);
-        DrawCaption(window, painter, engine->resources);
+        DrawCaption(window, painter, engine->resources, frame.scale);
         if (WindowRecord* record = LookupWindowRecord(window)) {
             PlaceStatusItem(*record, frame);
             DrawItems(*record, frame, painter);
@@ -75,7 +78,7 @@ void PaintFrame(HWND window, int force) {
     memo.ForgetUnused();
     // An unforced composition follows a size change, whose handler paints the whole window
     // anew; a forced one is shown by the region's redraw.
-    ShapeFrameRegion(window, size, force != 0);
+    ShapeFrameRegion(window, size, frame.scale, force != 0);
 }
 
 }  // namespace skin

@@ -3,6 +3,7 @@
 #include "skin/paint/composition_hold.h"
 #include "skin/paint/draw_item.h"
 #include "skin/paint/frame_surfaces.h"
+#include "skin/state/frame_scale.h"
 #include "skin/toolkit/window_dc.h"
 
 namespace skin {
@@ -14,10 +15,11 @@ void RedrawItem(const WindowRecord& record, int32_t position) {
     if (HeldBack(window)) return;
     const FrameSurfaces surfaces = GetFrameSurfaces(window);
     if (!surfaces.cache || !surfaces.back) return;
+    const platform::DpiScale scale = FrameScale(window);
     RECT area{};
     {
         const OwnedGraphics graphics = GraphicsFromDC(surfaces.cache);
-        area = ItemReach(*item, graphics.get());
+        area = ItemReach(*item, graphics.get(), scale);
         const int width = area.right - area.left, height = area.bottom - area.top;
         BitBlt(surfaces.cache, area.left, area.top, width, height, surfaces.back, area.left,
                area.top, SRCCOPY);
@@ -32,8 +34,8 @@ void RedrawItem(const WindowRecord& record, int32_t position) {
         for (const SkinItem& other : record.items) {
             if (!other.visible) continue;
             RECT meets{};
-            const RECT reach = ItemReach(other, graphics.get());
-            if (IntersectRect(&meets, &reach, &area)) DrawItem(other, surfaces.cache, graphics.get());
+            const RECT reach = ItemReach(other, graphics.get(), scale);
+            if (IntersectRect(&meets, &reach, &area)) DrawItem(other, surfaces.cache, graphics.get(), scale);
         }
         RestoreDC(surfaces.cache, savedDC);
     }

@@ -17,6 +17,7 @@ inline constexpr char Velkin_bSizeBox[] = "Velkin_bSizeBox";
 inline constexpr char Velkin_MinWidth[] = "Velkin_MinWidth";
 inline constexpr char Velkin_MinHeight[] = "Velkin_MinHeight";
 inline constexpr char Velkin_Maximize[] = "Velkin_Maximize";
+inline constexpr char Velkin_Dpi[] = "Velkin_Dpi";  // the DPI the frame is drawn at; 0 reads as 96
 inline constexpr char Velkin_bMinimize[] = "Velkin_bMinimize";
 inline constexpr char Velkin_bTracking[] = "Velkin_bTracking";
 inline constexpr char Velkin_Event_HelpClick[] = "Velkin_Event_HelpClick";

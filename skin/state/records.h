@@ -24,12 +24,14 @@ enum CaptionKind : int32_t {
     HelpButton = 7,
 };
 
-// Toolbar items sit in one row in the toolbar band, 2 pixels apart.
+// Toolbar items sit in one row in the toolbar band, 2 pixels apart (design pixels, see
+// platform/dpi_scale.h; `nextToolbarX` counts in them too).
 inline constexpr int32_t kFirstToolbarX = 5;
 inline constexpr int32_t kToolbarStep = 62;
 inline constexpr int32_t kToolbarY = 27;
 inline constexpr int32_t kToolbarItemWidth = 60;
 inline constexpr int32_t kToolbarHeight = 52;
+inline constexpr int32_t kToolbarIconSize = 32;  // square, centred at the item's top
 
 // A procedure the program registered; kept as its address, 0 meaning none.
 using Procedure = void (*)();
@@ -45,6 +47,9 @@ struct SkinItem {
     // removed, when its window is destroyed, when the engine stops). Handles a program passed
     // in and the default icon are not the item's.
     platform::UniqueIcon ownedIcon;
+    // The .ico file `ownedIcon` was made from, kept so that another scale picks its image from
+    // it again; empty for an icon handle.
+    std::string iconFile;
     RECT rect{};           // (x, y, x + width, y + height), kept in step by whoever moves it
     int32_t hover = 0, pressed = 0, selected = 0, visible = 0;
     int32_t focusMark = 0;  // the keyboard's focus is on it and keyboard cues are shown

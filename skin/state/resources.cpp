@@ -15,7 +15,7 @@ namespace {
 constexpr ARGB kHaloArgb = 0x5A000000;
 constexpr ARGB kTextArgb = 0xFFFFFFFF;
 constexpr ARGB kFrameArgb = 0x96000000;
-constexpr float kFontSize = 12.0f;
+constexpr int kFontSize = 12;  // pixels at the design scale
 constexpr LANGID kChineseSimplified = 2052;
 
 OwnedPen CreateFramePen() {
@@ -34,7 +34,28 @@ OwnedStringFormat CreateFormat(Gdiplus::StringAlignment align) {
     return OwnedStringFormat(format);
 }
 
+LabelFonts& FontsAt(EngineResources& resources, platform::DpiScale scale) {
+    LabelFonts& fonts = resources.ScaledFonts[scale.dpi()];
+    if (fonts.caption && fonts.item) return fonts;
+    // The label face is looked up again: it is not kept, and a scale change is rare.
+    const std::wstring face = LabelFace();
+    const float size = static_cast<float>(scale(kFontSize));
+    fonts.caption = CreateSkinFont(face, size, Gdiplus::FontStyleBold, Gdiplus::UnitPixel);
+    fonts.item = CreateSkinFont(face, size, Gdiplus::FontStyleRegular, Gdiplus::UnitPixel);
+    return fonts;
+}
+
 }  // namespace
+
+GpFont* CaptionFontAt(EngineResources& resources, platform::DpiScale scale) {
+    if (scale.IsDesign()) return resources.CaptionFont.get();
+    return FontsAt(resources, scale).caption.get();
+}
+
+GpFont* ItemFontAt(EngineResources& resources, platform::DpiScale scale) {
+    if (scale.IsDesign()) return resources.ItemFont.get();
+    return FontsAt(resources, scale).item.get();
+}
 
 ApplicationIcon LoadApplicationIcon(HINSTANCE instance) {
     ApplicationIcon icon;
@@ -63,6 +84,18 @@ void CreateDrawingResources(EngineResources& resources) {
     resources.CenterFormat = CreateFormat(Gdiplus::StringAlignmentCenter);
     resources.LeftFormat = CreateFormat(Gdiplus::StringAlignmentNear);
     resources.DefaultItemIcon = IconFromIcoBytes(DefaultItemIco(), 0);
+}
+
+HDC ControlFacesAt(ChildPaintKit& kit, int artDpi) {
+    if (artDpi == platform::kDesignDpi) return kit.hdc.get();
+    ControlFaces& faces = kit.scaledFaces[artDpi];
+    if (!faces.dc) {
+        faces.bitmap = BitmapFromBmpBytes(ControlBitmapBmpAt(artDpi));
+        faces.dc.reset(CreateCompatibleDC(kit.hdc.get()));
+        // The DC's own first bitmap needs no keeping: deleting the DC releases it.
+        if (faces.dc && faces.bitmap) SelectObject(faces.dc.get(), faces.bitmap.get());
+    }
+    return faces.bitmap ? faces.dc.get() : nullptr;
 }
 
 void CreateChildPaintKit(ChildPaintKit& kit, EngineResources& resources) {

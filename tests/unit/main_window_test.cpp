@@ -22,6 +22,8 @@
 #include "main/program_state.h"
 #include "platform/controls/browser_box.h"
 #include "platform/controls/picture_box.h"
+#include "skin/paint/frame_metrics.h"
+#include "skin/toolkit/icon_from_ico.h"
 #include "skin/paint/frame_surfaces.h"
 #include "skin/paint/halo_text.h"
 #include "skin/paint/paint_frame.h"
@@ -39,17 +41,20 @@ namespace {
 using testsupport::InitializeRuntimeOnce;
 using testsupport::SkinnedMainWindowInProcess;
 
-// The box leaves the frame's 3-pixel left and right sizing edges free.
-TEST(BrowserBoxPlace, FollowsTheClientSizeAndClampsAtZero) {
-    struct Case { int w, h; RECT place; } cases[] = {
-        {744, 484, {3, 81, 741, 455}},   // the design size's client area
-        {1000, 700, {3, 81, 997, 671}},
-        {7, 111, {3, 81, 4, 82}},        // one pixel each way
-        {6, 110, {3, 81, 3, 81}},        // nothing left
-        {1, 50, {3, 81, 3, 81}},         // too small: clamped, never negative
+// The box leaves the frame's 3-pixel left and right sizing edges free, at every scale.
+TEST(BrowserBoxPlace, FollowsTheClientSizeAndScaleAndClampsAtZero) {
+    struct Case { int w, h, dpi; RECT place; } cases[] = {
+        {744, 484, 96, {3, 81, 741, 455}},   // the design size's client area
+        {1000, 700, 96, {3, 81, 997, 671}},
+        {7, 111, 96, {3, 81, 4, 82}},        // one pixel each way
+        {6, 110, 96, {3, 81, 3, 81}},        // nothing left
+        {1, 50, 96, {3, 81, 3, 81}},         // too small: clamped, never negative
+        {1140, 825, 144, {5, 122, 1135, 781}},  // 150 %: 5, 122 and 44 (4.5, 121.5, 43.5 rounded up)
+        {1520, 1100, 192, {6, 162, 1514, 1042}},  // 200 %: everything doubled
+        {9, 166, 144, {5, 122, 5, 122}},       // nothing left at 150 %
     };
     for (const Case& c : cases) {
-        RECT r = lumora::BrowserBoxPlace(c.w, c.h);
+        RECT r = lumora::BrowserBoxPlace(c.w, c.h, platform::DpiScale(c.dpi));
         EXPECT_EQ(r.left, c.place.left);
         EXPECT_EQ(r.top, c.place.top);
         EXPECT_EQ(r.right, c.place.right) << c.w << " x " << c.h;
@@ -112,7 +117,7 @@ TEST_F(MainWindowInProcess, LaysOutTheBrowserBoxOnEveryResize) {
         SetWindowPos(window().hwnd(), nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
                      SWP_NOMOVE | SWP_NOZORDER);
         SIZE actual = window().ClientSize();
-        RECT expected = lumora::BrowserBoxPlace(actual.cx, actual.cy);
+        RECT expected = lumora::BrowserBoxPlace(actual.cx, actual.cy, platform::DpiScale());
         RECT place = window().Get<platform::BrowserBox>("超文本浏览框1")->Place();
         EXPECT_EQ(place.left, 3);
         EXPECT_EQ(place.top, 81);
@@ -329,23 +334,62 @@ TEST(ChannelTable, LabelsPagesAndIconsInBarOrder) {
         SCOPED_TRACE(row.label);
         EXPECT_STREQ(channel.label, row.label);
         EXPECT_STREQ(channel.pagePath, row.path);
-        ASSERT_EQ(channel.iconSize, row.bytes);
+        // The 100 % image first, as its own .ico file of `row.bytes` holds it (22 bytes of header
+        // and directory, then the image), then one 32-bit image for each of 125, 150, 175, 200 %.
         const unsigned char* ico = channel.icon;
         auto u16 = [ico](size_t at) { return ico[at] | ico[at + 1] << 8; };
         auto u32 = [&](size_t at) { return static_cast<unsigned long>(u16(at) | u16(at + 2) << 16); };
         EXPECT_EQ(u16(2), 1);  // an icon file
-        EXPECT_EQ(u16(4), 1);  // with one image
+        ASSERT_EQ(u16(4), 5);  // with five images
         EXPECT_EQ(ico[6], row.size);
         EXPECT_EQ(ico[7], row.size);
+        EXPECT_EQ(u32(6 + 8), row.bytes - 22) << "the 100 % image's bytes";
         unsigned long header = u32(18);
         ASSERT_LT(header + 16, channel.iconSize);
         EXPECT_EQ(u32(header + 4), static_cast<unsigned long>(row.size));
         EXPECT_EQ(u32(header + 8), static_cast<unsigned long>(2 * row.size)) << "colour and mask halves";
         EXPECT_EQ(u16(header + 14), row.bitsPerPixel);
-        pictures.insert(std::string(reinterpret_cast<const char*>(ico), channel.iconSize));
+        const int scaledSizes[] = {40, 48, 56, 64};
+        for (int k = 0; k < 4; ++k) {
+            const size_t entry = 6 + 16 * (k + 1);
+            EXPECT_EQ(ico[entry], scaledSizes[k]);
+            const unsigned long image = u32(entry + 12);
+            ASSERT_LT(image + 16, channel.iconSize);
+            EXPECT_EQ(u32(image + 4), static_cast<unsigned long>(scaledSizes[k]));
+            EXPECT_EQ(u16(image + 14), 32);
+        }
+        pictures.insert(std::string(reinterpret_cast<const char*>(ico + header), row.bytes - 22));
     }
     EXPECT_EQ(pictures.size(), lumora::kChannelCount) << "twelve different pictures";
-    EXPECT_EQ(lumora::kChannels[10].icon, kTrayIconIco) << "Lumora首页 shows the tray icon";
+    // Lumora首页 shows the tray icon's picture at 100 %.
+    const unsigned char* home = lumora::kChannels[10].icon;
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(home + (home[18] | home[19] << 8)), kTrayIconIco_size - 22),
+              std::string(reinterpret_cast<const char*>(kTrayIconIco + 22), kTrayIconIco_size - 22));
+}
+
+// The image a toolbar item takes from a channel's file at each scale: the first at 100 %, else
+// the narrowest at least 32 px times the scale (the later of two as wide), else the widest.
+TEST(ChannelTable, EachScaleTakesTheImageDrawnForIt) {
+    const skin::ByteSpan file(kChannelIcon_hd_badge, kChannelIcon_hd_badge_size);  // 64 (8-bit), 40, 48, 56, 64
+    const struct {
+        int dpi, width;
+    } cases[] = {
+        {96, 32},   // the 100 % image at the system's icon size
+        {100, 40},  // 33 px wanted: scaled down from 40 rather than up from 32
+        {120, 40}, {144, 48}, {168, 56}, {192, 64},
+        {288, 64},  // beyond 200 %: the widest
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.dpi);
+        const platform::UniqueIcon icon = skin::IconForScale(file, 32, platform::DpiScale(c.dpi));
+        ICONINFO info{};
+        ASSERT_TRUE(GetIconInfo(icon.get(), &info));
+        BITMAP colour{};
+        GetObjectW(info.hbmColor, sizeof colour, &colour);
+        DeleteObject(info.hbmColor);
+        DeleteObject(info.hbmMask);
+        EXPECT_EQ(colour.bmWidth, c.width);
+    }
 }
 
 // The tray icon's picture before and after each size change the main window handles.
@@ -527,6 +571,52 @@ TEST_F(SkinnedMainWindowInProcess, EachChannelClickLoadsItsRowsPage) {
         EXPECT_FALSE(lumora::MainPictureBox()->IsVisible());
     }
     EXPECT_EQ(record().item(record().itemCount())->selected, 1) << "the selection never moves";
+}
+
+// Moved to a monitor at 150 % and back: each time the window takes the suggested rectangle, and
+// the frame, the channel bar (with its icons' images for the scale), the browser box and the
+// picture box are laid out at the new scale.
+TEST_F(SkinnedMainWindowInProcess, AWmDpiChangedTakesTheSuggestedRectangleAndLaysOutAtTheNewScale) {
+    RECT before{};
+    GetWindowRect(hwnd(), &before);
+    RECT onTheOther{60, 40, 60 + 1140, 40 + 825};
+    // The first channel's icon: at 150 % its 48-px image, drawn for the scale; at 100 % its first
+    // (64-px) image made at the system's icon size, 32 px, as always.
+    const struct {
+        int dpi;
+        RECT suggested;
+        int iconWidth;
+    } moves[] = {{144, onTheOther, 48}, {96, before, 32}};
+    for (const auto& move : moves) {
+        SCOPED_TRACE(testing::Message() << move.dpi << " DPI");
+        const platform::DpiScale s(move.dpi);
+        RECT suggested = move.suggested;
+        SendMessageA(hwnd(), WM_DPICHANGED, MAKEWPARAM(move.dpi, move.dpi), reinterpret_cast<LPARAM>(&suggested));
+        RECT now{};
+        GetWindowRect(hwnd(), &now);
+        EXPECT_TRUE(EqualRect(&now, &move.suggested));
+        EXPECT_EQ(lumora::MainWindow()->scale(), s);
+        EXPECT_EQ(skin::ReadFrameMetrics(hwnd()).bannerHeight, s(80));
+        const RECT firstChannel = record().item(8)->rect;  // after the six buttons, restore and the status
+        EXPECT_EQ(firstChannel.left, s(5));
+        EXPECT_EQ(firstChannel.top, s(27));
+        EXPECT_EQ(firstChannel.right - firstChannel.left, s(60));
+        EXPECT_EQ(firstChannel.bottom - firstChannel.top, s(52));
+        ICONINFO icon{};
+        ASSERT_TRUE(GetIconInfo(record().item(8)->icon, &icon));
+        BITMAP colour{};
+        GetObjectW(icon.hbmColor ? icon.hbmColor : icon.hbmMask, sizeof colour, &colour);
+        if (icon.hbmColor) DeleteObject(icon.hbmColor);
+        DeleteObject(icon.hbmMask);
+        EXPECT_EQ(colour.bmWidth, move.iconWidth) << "the image drawn for the scale";
+        const SIZE client = lumora::MainWindow()->ClientSize();
+        const RECT expected = lumora::BrowserBoxPlace(client.cx, client.cy, s);
+        const RECT browser = lumora::MainBrowserBox()->Place();
+        EXPECT_TRUE(EqualRect(&browser, &expected));
+        const RECT picture = lumora::MainPictureBox()->Place();
+        const RECT scaledPicture{s(3), s(81), s(3) + s(190), s(81) + s(55)};
+        EXPECT_TRUE(EqualRect(&picture, &scaledPicture));
+    }
 }
 
 }  // namespace

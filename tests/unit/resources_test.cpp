@@ -196,7 +196,7 @@ TEST_P(ResourcesTest, IconHasEverySizeTheShellAsksFor) {
     }
 }
 
-TEST_P(ResourcesTest, ManifestRunsAsInvokerWithCommonControls6AndNoDpiAwareness) {
+TEST_P(ResourcesTest, ManifestRunsAsInvokerWithCommonControls6AndPerMonitorDpiAwareness) {
     UniqueModule module = LoadAsData();
     ASSERT_TRUE(module);
     const std::string manifest = ResourceBytes(module.get(), 1, kManifest);
@@ -204,7 +204,10 @@ TEST_P(ResourcesTest, ManifestRunsAsInvokerWithCommonControls6AndNoDpiAwareness)
     EXPECT_NE(manifest.find("level=\"asInvoker\""), std::string::npos);
     EXPECT_NE(manifest.find("name=\"Microsoft.Windows.Common-Controls\" version=\"6.0.0.0\""), std::string::npos);
     EXPECT_NE(manifest.find("{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}"), std::string::npos);
-    EXPECT_EQ(manifest.find("dpiAware"), std::string::npos);
+    EXPECT_NE(manifest.find(">PerMonitorV2, PerMonitor</dpiAwareness>"), std::string::npos);
+    EXPECT_NE(manifest.find(">true/pm</dpiAware>"), std::string::npos);
+    EXPECT_NE(manifest.find("xmlns=\"http://schemas.microsoft.com/SMI/2016/WindowsSettings\""), std::string::npos);
+    EXPECT_NE(manifest.find("xmlns=\"http://schemas.microsoft.com/SMI/2005/WindowsSettings\""), std::string::npos);
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, ResourcesTest, testing::ValuesIn(kPrograms), NameOf);

@@ -561,7 +561,7 @@ protected:
     }
     void Draw(const SkinItem& item, skintest::PixelCanvas& canvas) {
         const OwnedGraphics graphics = GraphicsFromDC(canvas.dc());
-        DrawItem(item, canvas.dc(), graphics.get());
+        DrawItem(item, canvas.dc(), graphics.get(), platform::DpiScale());
     }
 };
 

@@ -1,9 +1,11 @@
 """The control bitmap (160 x 55, 24-bit, magenta key): push faces in four states on row 0, then
-check-box and radio glyphs, unchecked and checked, in four states each."""
+check-box and radio glyphs, unchecked and checked, in four states each. build(dpi) draws it for
+another display scale: every place and size times the scale, as sprites.Scale rounds them."""
 from PIL import Image
 
 import theme
-from raster import Canvas, over, rgba, vgradient
+from raster import Canvas, over, rgba
+from sprites import DESIGN_DPI, Scale
 
 SIZE = (160, 55)
 STATES = ("normal", "hover", "pressed", "disabled")
@@ -26,23 +28,23 @@ MARK = {"normal": theme.DEEP, "hover": theme.BLUE, "pressed": theme.NAVY,
         "disabled": (160, 166, 174)}
 
 
-def _face_canvas(w, h, state, shape):
+def _face_canvas(s, w, h, state, shape):
     """A bordered, gradient-filled shape with a 1-pixel inner line; shape(mask, inset)."""
     border, stops, inner_line = FACES[state]
-    canvas = Canvas(w, h)
+    canvas = Canvas(s(w), s(h), unit=s.unit)
     outer = shape(canvas.mask(), 0)
     inside = shape(canvas.mask(), 1)
     core = shape(canvas.mask(), 2)
     canvas.fill(outer, rgba(border))
-    canvas.fill(inside, vgradient(w, h, [(t, rgba(c)) for t, c in stops], 1, h - 1))
+    canvas.fill(inside, canvas.vgradient([(t, rgba(c)) for t, c in stops], 1, h - 1))
     canvas.fill(inside.cut(core).intersect(canvas.mask().rect(0, 0, w, h / 2)), rgba(inner_line))
     return canvas
 
 
-def push_face(state):
+def push_face(s, state):
     _, _, w, h = PUSH
     shape = lambda mask, inset: mask.rounded(inset, inset, w - inset, h - inset, 3 - inset * 0.8)
-    return over(_face_canvas(w, h, state, shape).result(), theme.FACE)
+    return over(_face_canvas(s, w, h, state, shape).result(), theme.FACE)
 
 
 def _keyed(canvas):
@@ -55,33 +57,34 @@ def _keyed(canvas):
     return Image.composite(flat, key, alpha.point(lambda a: 255 if a >= 128 else 0))
 
 
-def check_glyph(state, checked):
+def check_glyph(s, state, checked):
     _, _, w, h = CHECK
     shape = lambda mask, inset: mask.rounded(1 + inset, 1 + inset, w - 1 - inset, h - 1 - inset,
                                              2.5 - inset)
-    canvas = _face_canvas(w, h, state, shape)
+    canvas = _face_canvas(s, w, h, state, shape)
     if checked:
         tick = canvas.mask().line([(4.2, 7.6), (6.4, 10), (10.8, 4.8)], 2)
         canvas.fill(tick, rgba(MARK[state]))
     return _keyed(canvas)
 
 
-def radio_glyph(state, checked):
+def radio_glyph(s, state, checked):
     _, _, w, h = RADIO
     shape = lambda mask, inset: mask.circle(7.5, 7.5, 6.5 - inset)
-    canvas = _face_canvas(w, h, state, shape)
+    canvas = _face_canvas(s, w, h, state, shape)
     if checked:
         canvas.fill(canvas.mask().circle(7.5, 7.5, 3), rgba(MARK[state]))
         canvas.fill(canvas.mask().circle(6.8, 6.6, 1.2), rgba(theme.WHITE, 120))
     return _keyed(canvas)
 
 
-def build():
-    bitmap = Image.new("RGB", SIZE, theme.MAGENTA)
+def build(dpi=DESIGN_DPI):
+    s = Scale(dpi)
+    bitmap = Image.new("RGB", (s(SIZE[0]), s(SIZE[1])), theme.MAGENTA)
     for column, state in enumerate(STATES):
-        bitmap.paste(push_face(state), (PUSH[0] + column * PUSH[2], PUSH[1]))
+        bitmap.paste(push_face(s, state), (s(PUSH[0] + column * PUSH[2]), s(PUSH[1])))
         for checked in (False, True):
             x = column * CHECK[2] + (CHECKED_OFFSET if checked else 0)
-            bitmap.paste(check_glyph(state, checked), (CHECK[0] + x, CHECK[1]))
-            bitmap.paste(radio_glyph(state, checked), (RADIO[0] + x, RADIO[1]))
+            bitmap.paste(check_glyph(s, state, checked), (s(CHECK[0] + x), s(CHECK[1])))
+            bitmap.paste(radio_glyph(s, state, checked), (s(RADIO[0] + x), s(RADIO[1])))
     return bitmap

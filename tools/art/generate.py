@@ -50,12 +50,25 @@ def write(written, relative, data, expected_size=None):
 def main():
     written = {}
     write(written, "skin/assets/sprite_sheet.png", png_bytes(sprites.build()))
+    # The same sheet drawn for each other display scale, named by its percentage.
+    for dpi in sprites.SCALES[1:]:
+        write(written, f"skin/assets/sprite_sheet_{dpi * 100 // sprites.DESIGN_DPI}.png",
+              png_bytes(sprites.build(dpi)))
     write(written, "skin/assets/control.bmp", formats.bmp_24(controls.build()), 26454)
+    for dpi in sprites.SCALES[1:]:
+        write(written, f"skin/assets/control_{dpi * 100 // sprites.DESIGN_DPI}.bmp",
+              formats.bmp_24(controls.build(dpi)))
     write(written, "skin/assets/default_item.ico",
           formats.ico(default_icon.build(), 32, theme.ICON_MATTE), 4286)
     for _, name, size, bits, draw in channels.CHANNELS:
         write(written, f"main/assets/{name}", formats.ico(draw(size), bits, theme.ICON_MATTE),
               channels.ICO_SIZES[size, bits])
+    # Each channel's icon for the bar at every scale: its 100 % image first (the same bytes), then
+    # one 32-bit image for each other scale, drawn at 32 px times the scale.
+    for _, name, size, bits, draw in channels.CHANNELS:
+        single = (ROOT / "main/assets" / name).read_bytes()
+        scaled = [formats.ico(draw(sprites.Scale(dpi)(32)), 32, theme.ICON_MATTE) for dpi in sprites.SCALES[1:]]
+        write(written, f"main/assets/{name[:-len('.ico')]}_scales.ico", formats.ico_set([single] + scaled))
     draws = {name: draw for _, name, _, _, draw in channels.CHANNELS}
     for relative, channel in PROGRAM_ICONS:
         singles = [formats.ico(draws[channel](size), 32, theme.ICON_MATTE) for size in PROGRAM_ICON_SIZES]
