@@ -24,7 +24,9 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     // what runs is one whole version.
     if (common::SettleUpdateAtMainStart()) return 0;
     platform::InitializeRuntime();
-    lumora::ListForNewestDocumentMode();  // a failure leaves the old mode: pages still show
+    // A failure leaves the old mode or scale: pages still show.
+    lumora::ListForNewestDocumentMode();
+    lumora::ListForPagesAtDisplayScale();
     lumora::CreateProgramState();
     lumora::StartManifestFetch();
     skin::StartSkinEngine(skin::StartPhase::Objects);

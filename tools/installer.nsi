@@ -16,6 +16,7 @@ SetDateSave off
 !define PRODUCT "Lumora影视"
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\${PRODUCT}"
 !define BROWSER_EMULATION_KEY "Software\Microsoft\Internet Explorer\Main\FeatureControl\FEATURE_BROWSER_EMULATION"
+!define PAGE_SCALE_KEY "Software\Microsoft\Internet Explorer\Main\FeatureControl\FEATURE_96DPI_PIXEL"
 ; Exit codes besides NSIS's own: a run refused (the silent default, or the user's "no"), an
 ; uninstall that left files, an install that could not write its files.
 !define REFUSED 3
@@ -429,7 +430,8 @@ Section "Uninstall"
     MessageBox MB_OK|MB_ICONEXCLAMATION "以下文件无法删除，请结束使用它们的程序后再卸载一次：$\r$\n$\r$\n$R1" /SD IDOK
     Return
   ${EndIf}
-  ; The document mode the program listed itself under at its starts.
+  ; The document mode and the page scale the program listed itself under at its starts.
   DeleteRegValue HKCU "${BROWSER_EMULATION_KEY}" "${PRODUCT}.exe"
+  DeleteRegValue HKCU "${PAGE_SCALE_KEY}" "${PRODUCT}.exe"
   DeleteRegKey HKCU "${UNINSTALL_KEY}"
 SectionEnd

@@ -179,24 +179,29 @@ TEST_F(MainProgram, ClosingAsksFirstAndNoKeepsItRunning) {
     EXPECT_TRUE(program->WaitForExit(15000)) << "Yes ends the program";
 }
 
-// The browser box asks for the newest document mode under the name the program runs as, also
-// when renamed; another program's entry stays as it was.
-TEST_F(MainProgram, ListsItselfForTheNewestDocumentModeUnderTheNameItRunsAs) {
+// The browser box asks for the newest document mode and for pages at the display's scale under
+// the name the program runs as, also when renamed; another program's entry stays as it was.
+TEST_F(MainProgram, ListsItselfForTheNewestDocumentModeAndScaledPagesUnderTheNameItRunsAs) {
     const wchar_t kKey[] = L"Software\\Microsoft\\Internet Explorer\\Main\\FeatureControl\\FEATURE_BROWSER_EMULATION";
+    const wchar_t kScaleKey[] = L"Software\\Microsoft\\Internet Explorer\\Main\\FeatureControl\\FEATURE_96DPI_PIXEL";
     const wchar_t kRenamed[] = L"影视 copy.exe";
     folder.AddBuiltProgram(kMainExe, kRenamed);
-    platform::RegistryKey key;
+    platform::RegistryKey key, scaleKey;
     ASSERT_TRUE(key.Create(kKey));
+    ASSERT_TRUE(scaleKey.Create(kScaleKey));
     ASSERT_TRUE(key.SetNumber(L"other.exe", 9000));
     PortalKnobs(R"({"refuse":true})");
     for (const wchar_t* name : {kMainExe, kRenamed}) {
         SCOPED_TRACE(platform::AnsiFromWide(name));
         RegDeleteKeyValueW(HKEY_CURRENT_USER, kKey, name);
+        RegDeleteKeyValueW(HKEY_CURRENT_USER, kScaleKey, name);
         program = std::make_unique<RunningProgram>(folder.File(name));
         ASSERT_TRUE(program->WaitForWindow(L"LumoraForm", kWindowDeadlineMs));
-        DWORD mode = 0;
+        DWORD mode = 0, scaled = 0;
         EXPECT_TRUE(key.Number(name, mode));
         EXPECT_EQ(mode, 11001u);
+        EXPECT_TRUE(scaleKey.Number(name, scaled));
+        EXPECT_EQ(scaled, 1u);
         program.reset();
     }
     DWORD other = 0;
