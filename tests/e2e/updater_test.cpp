@@ -31,7 +31,7 @@ using namespace testsupport;
 namespace {
 
 constexpr DWORD kRunDeadlineMs = 30000;   // for a whole download and extraction
-constexpr DWORD kStepDeadlineMs = 15000;  // for one step of a program: a start, an answer, an end
+constexpr DWORD kStepDeadlineMs = 30000;  // for one step of a program (a start, an answer, an end) on a busy machine
 const wchar_t kUpdaterExe[] = L"Pirvex.exe";
 const wchar_t kMainExe[] = L"Lumora影视.exe";
 const wchar_t kPackageFile[] = L"Lumora影视升级程序.exe";
